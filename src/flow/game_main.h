@@ -1,0 +1,5 @@
+#pragma once
+
+// Start-up, the screens, the frame loop and shutdown. Returns the exit status: -1 when the
+// platform cannot start, 0 after the window was closed.
+int GameMain();

@@ -1,0 +1,3 @@
+#include "flow/game_main.h"
+
+int main() { return GameMain(); }

@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+// Writes every picture under <root>/file/, the icon to <root>/src/platform/sdl/icon_103.inc
+// and the contact sheet to <root>/build/assets-sheet.png. False (with a line on stderr) on failure.
+bool WritePictures(const std::string& root);
