@@ -1,0 +1,2 @@
+#include "pictures/pictures.h"
+bool WritePictures(const std::string&) { return false; }
