@@ -3,3 +3,7 @@
 // Start-up, the screens, the frame loop and shutdown. Returns the exit status: -1 when the
 // platform cannot start, 0 after the window was closed.
 int GameMain();
+
+// One frame of play: update the world once, draw it, present it and count it; after the last
+// frame of a run, the ending.
+void RunFrame();

@@ -1,0 +1,120 @@
+#include "flow/screens.h"
+
+#include "flow/game_state.h"
+#include "platform/platform.h"
+
+namespace {
+std::uint32_t White() { return MakeColor(255, 255, 255); }
+std::uint32_t LightRed() { return MakeColor(255, 50, 50); }
+std::uint32_t Red() { return MakeColor(255, 0, 0); }
+
+void DrawPushReturn() { DrawTextFormatted(220, 480, LightRed(), "PLEASE PUSH RETURN KEY"); }
+
+void ClearToWhite() {
+  ClearDrawTarget();
+  DrawRectangle(0, 0, kFieldSize, kFieldSize, White(), 1);
+}
+
+std::int32_t EndingPicture(int souls) {
+  if (souls < 20) return game.ending_images[3];
+  if (souls < 45) return game.ending_images[2];
+  if (souls < 80) return game.ending_images[1];
+  return game.ending_images[0];
+}
+}  // namespace
+
+void TitleScreen() {
+  DrawImage(0, 0, game.title_image, 1);
+  PlayMusicFile("file/title.mp3", 1);
+  DrawPushReturn();
+  PresentFrame();
+  if (PumpMessages() != 0) return;
+  // Escape leaves the title just as Return does; it never quits.
+  for (;;) {
+    if (IsKeyDown(kKeyReturn) == 1) return;
+    if (IsKeyDown(kKeyEscape) == 1) return;
+    WaitMilliseconds(1);
+    if (PumpMessages() != 0) return;
+  }
+}
+
+void InstructionsScreen() {
+  ClearToWhite();
+  const std::uint32_t black = MakeColor(0, 0, 0);
+  DrawTextAt(240, 200, "操作説明", black, 0);
+  DrawTextAt(240, 230, "方向キー　←→で移動", black, 0);
+  DrawTextAt(240, 260, "SPACEキーでジャンプ", black, 0);
+  DrawTextAt(240, 290, "押しっぱなしで滑空", black, 0);
+  DrawPushReturn();
+  PresentFrame();
+  // Return is not looked at during the first half second.
+  WaitMilliseconds(500);
+  if (PumpMessages() != 0) return;
+  for (;;) {
+    if (IsKeyDown(kKeyReturn) == 1) return;
+    if (PumpMessages() != 0) return;
+  }
+}
+
+void EndingScreen() {
+  ClearToWhite();
+  PresentFrame();
+  WaitMilliseconds(1000);
+
+  ClearDrawTarget();
+  const std::int32_t picture = EndingPicture(game.soul_count);
+  PlayMusicFile("file/cleared.mp3", 1);
+  DrawImage(0, 0, picture, 1);
+  PresentFrame();
+  WaitMilliseconds(1000);
+
+  // The result goes over the picture already on the back buffer.
+  DrawTextAt(240, 350, "あなたは", Red(), 0);
+  DrawTextFormatted(280, 380, MakeColor(0, 255, 0), "%d", game.soul_count);
+  DrawTextAt(200, 410, "の魂を天国へ導きました\n", Red(), 0);
+  DrawTextAt(200, 440, "RETURNキーでもう一度", Red(), 0);
+  PresentFrame();
+  if (PumpMessages() != 0) return;
+
+  for (;;) {
+    if (IsKeyDown(kKeyReturn) == 1) {
+      TitleScreen();
+      ResetRun();
+      WaitMilliseconds(600);
+      return;
+    }
+    WaitMilliseconds(1);
+    if (PumpMessages() != 0) return;
+  }
+}
+
+void ResetRunState() {
+  Angel& angel = game.angel;
+  angel.x = 320.0f;
+  angel.y = 320.0f;
+  angel.vy = 0.0f;
+  angel.gravity = 0.5f;
+  angel.knock_vx = 0.0f;
+  angel.radius = 32.0f;
+  angel.jumping = 0;
+  angel.gliding = 0;
+  angel.jump_latch = 0;
+  angel.waiting = 1;
+  angel.lock_timer = 0;
+  angel.loss_pending = 0;
+
+  game.frame_count = 0;
+  game.soul_count = 0;
+  for (Cloud& cloud : game.clouds) cloud.active = false;
+  for (Enemy& enemy : game.enemies) enemy.active = false;
+  for (Soul& soul : game.souls) soul.active = false;
+  for (LostSoul& soul : game.lost_souls) soul.active = false;
+  game.cloud_next = 0;
+  game.enemy_next = 0;
+  game.soul_next = 0;
+}
+
+void ResetRun() {
+  ResetRunState();
+  PlayMusicFile("file/bgm.mp3", 3);
+}

@@ -1,0 +1,46 @@
+#include "presentation/draw_frame.h"
+
+#include "flow/game_state.h"
+#include "platform/platform.h"
+#include "world/angel.h"
+#include "world/clouds.h"
+#include "world/enemies.h"
+#include "world/lost_souls.h"
+#include "world/souls.h"
+
+namespace {
+// The counter gives way to the closing text after this frame.
+constexpr int kLastCounterFrame = 6600;
+}  // namespace
+
+void DrawFrame() {
+  DrawBackdrop();
+  DrawAngel();
+  DrawClouds();
+  DrawEnemies();
+  DrawSouls();
+  DrawLostSouls();
+  DrawRespawnCloud();
+  DrawHud();
+}
+
+void DrawBackdrop() {
+  // The sky climbs 2 px a frame: its bottom rows at the start of a run, its top rows at the end.
+  SetClipRect(0, 0, kFieldSize, kFieldSize);
+  DrawImage(0, 2 * game.frame_count - 14360, game.backdrop_image, 0);
+  SetClipRect(0, 0, kFieldSize, kFieldSize);
+}
+
+void DrawHud() {
+  DrawImage(0, 580, game.plate1_image, 1);
+  DrawImage(480, 580, game.plate2_image, 1);
+  SetTextStyle(3);
+  SetTextSize(22);
+  DrawTextFormatted(85, 610, game.hud_blue, "%d", game.soul_count);
+  if (game.frame_count <= kLastCounterFrame) {
+    DrawTextFormatted(545, 610, game.hud_red, "%d", game.frame_count / 10);
+  } else {
+    SetTextSize(16);
+    DrawTextFormatted(525, 610, game.hud_red, "あと少し！");
+  }
+}

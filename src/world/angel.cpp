@@ -1,0 +1,171 @@
+#include "world/angel.h"
+
+#include "flow/game_state.h"
+#include "platform/platform.h"
+#include "world/lost_souls.h"
+
+namespace {
+constexpr float kStep = 8.0f;          // Left / Right per frame
+constexpr float kJumpSpeed = -16.0f;
+constexpr float kGravity = 0.5f;       // on a cloud and after a jump
+constexpr float kGlideSpeed = 2.5f;
+constexpr float kFallGravity = 0.7f;   // after a glide is released, and after a fall
+constexpr float kRespawnX = 320.0f;
+constexpr float kRespawnY = 320.0f;
+constexpr float kParkedY = 700.0f;     // where a fallen angel waits, out of sight
+constexpr int kFallLock = 50;
+constexpr int kFallLoss = 5;
+constexpr int kBoxHalf = 40;           // landing box around a cloud's centre
+constexpr float kTopAboveCentre = 6.0f;
+constexpr float kTopHalfWidth = 40.0f;
+constexpr float kStandAboveTop = 2.5f;
+
+bool Between(int value, int a, int b) {
+  return (a <= value && value <= b) || (b <= value && value <= a);
+}
+
+// Does the angel, whose centre started this frame at start_y, come to rest on this cloud?
+// Either it is inside the cloud's box, or its foot crossed the cloud's top line this frame
+// within the line's width.
+bool LandsOn(const Angel& angel, float start_y, const Cloud& cloud) {
+  const int ax = static_cast<int>(angel.x);
+  const int ay = static_cast<int>(angel.y);
+  const int cx = static_cast<int>(cloud.x);
+  const int cy = static_cast<int>(cloud.y);
+  if (cx - kBoxHalf < ax && ax < cx + kBoxHalf && cy - kBoxHalf < ay && ay < cy + kBoxHalf) {
+    return true;
+  }
+  const int foot_before = static_cast<int>(start_y + angel.radius);
+  const int foot_now = static_cast<int>(angel.y + angel.radius);
+  const int top = static_cast<int>(cloud.y - kTopAboveCentre);
+  const int left = static_cast<int>(cloud.x - kTopHalfWidth);
+  const int right = static_cast<int>(cloud.x + kTopHalfWidth);
+  // The horizontal bound holds even when the foot did not move a whole pixel: otherwise a
+  // cloud anywhere on the field whose top lies at the foot's height would catch the angel.
+  return Between(top, foot_before, foot_now) && left <= ax && ax <= right;
+}
+
+void Land(Angel& angel, const Cloud& cloud) {
+  angel.y = cloud.y - angel.radius - kStandAboveTop;
+  angel.vy = 0.0f;
+  angel.gravity = kGravity;
+  angel.jumping = 0;
+  angel.gliding = 0;
+}
+
+void FallOut(Angel& angel) {
+  angel.gravity = kFallGravity;
+  angel.y = kParkedY;
+  angel.jumping = 0;
+  angel.gliding = 0;
+  angel.waiting = 1;
+  angel.lock_timer = kFallLock;
+  angel.loss_pending = 1;
+  PlaySoundHandle(game.miss_sound, 1, 1);
+}
+
+void Jump(Angel& angel) {
+  angel.vy = kJumpSpeed;
+  angel.gravity = kGravity;
+  angel.jumping = 1;
+  PlaySoundHandle(game.jump_sound, 1, 1);
+}
+
+void Controls(Angel& angel) {
+  if (IsKeyDown(kKeyLeft)) {
+    angel.x = angel.x - kStep;
+  } else if (IsKeyDown(kKeyRight)) {
+    angel.x = angel.x + kStep;
+  }
+  const bool space = IsKeyDown(kKeySpace);
+  if (space && !angel.jumping && !angel.jump_latch) {
+    Jump(angel);
+  } else if (space && angel.jumping && angel.vy > 0.0f) {
+    angel.vy = kGlideSpeed;
+    angel.gravity = 0.0f;
+    angel.gliding = 1;
+    angel.jump_latch = 1;
+  } else if (!space && angel.gliding) {
+    angel.gliding = 0;
+    angel.gravity = kFallGravity;
+    angel.jump_latch = 1;
+  } else if (!space) {
+    angel.jump_latch = 0;
+  }
+}
+}  // namespace
+
+void UpdateAngel() {
+  Angel& angel = game.angel;
+
+  angel.x = angel.x + angel.knock_vx;
+  if (angel.x < 0.0f) {
+    angel.x = 0.0f;
+  } else if (angel.x > kFieldSize) {
+    angel.x = kFieldSize;
+  }
+  if (angel.y < 0.0f) {
+    angel.y = 0.0f;
+    angel.vy = 0.0f;
+  }
+
+  const float start_y = angel.y;
+  angel.vy = angel.vy + angel.gravity;
+  angel.y = angel.y + angel.vy;
+
+  angel.lock_timer -= 1;
+  if (angel.lock_timer < 0) {
+    angel.lock_timer = 0;
+    angel.knock_vx = 0.0f;
+  }
+
+  // Every cloud is tried in slot order, so when two qualify the later slot wins.
+  for (const Cloud& cloud : game.clouds) {
+    if (cloud.active && angel.vy >= 0.0f && LandsOn(angel, start_y, cloud)) Land(angel, cloud);
+  }
+
+  if (angel.y >= kFieldSize && !angel.waiting) FallOut(angel);
+
+  if (angel.waiting) {
+    angel.vy = 0.0f;
+    if (angel.lock_timer == 0) {
+      // The fall's loss comes due when the hidden wait is over.
+      if (angel.loss_pending == 1) {
+        angel.loss_pending = 0;
+        LoseSouls(kFallLoss, kRespawnX, kRespawnY);
+      }
+      angel.x = kRespawnX;
+      angel.y = kRespawnY;
+    }
+  }
+
+  if (!angel.waiting && angel.lock_timer == 0) Controls(angel);
+
+  if (angel.waiting && angel.lock_timer == 0 && IsKeyDown(kKeySpace)) {
+    Jump(angel);
+    angel.waiting = 0;
+    angel.jump_latch = 1;
+  }
+
+  if (angel.x < 10.0f) {
+    angel.x = 10.0f;
+  } else if (angel.x > 630.0f) {
+    angel.x = 630.0f;
+  }
+}
+
+void DrawAngel() {
+  const Angel& angel = game.angel;
+  const int tile = (game.frame_count % 32) / 8;
+  const std::int32_t* sheet = angel.gliding   ? game.angel_glide_tiles
+                              : angel.jumping ? game.angel_jump_tiles
+                                              : game.angel_stand_tiles;
+  DrawImageRotated(static_cast<int>(angel.x), static_cast<int>(angel.y), 1.0, 0.0, sheet[tile], 1, 0);
+}
+
+void DrawRespawnCloud() {
+  const Angel& angel = game.angel;
+  if (!angel.waiting || angel.lock_timer != 0) return;
+  DrawImageRotated(static_cast<int>(angel.x), static_cast<int>(angel.radius + angel.y + 3.0), 1.0, 0.0,
+                   game.cloud_image, 1, 0);
+}

@@ -1,0 +1,36 @@
+#include "world/clouds.h"
+
+#include "flow/game_state.h"
+#include "platform/platform.h"
+
+namespace {
+constexpr float kSpawnY = 20.0f;
+constexpr float kSinkSpeed = 2.5f;
+}  // namespace
+
+void SpawnCloud() {
+  if (game.frame_count % 50 != 1) return;
+  Cloud& cloud = game.clouds[game.cloud_next];
+  cloud.active = true;
+  cloud.x = static_cast<float>(RandomUpTo(600) + 20);
+  cloud.y = kSpawnY;
+  cloud.vy = kSinkSpeed;
+  game.cloud_next = (game.cloud_next + 1) % kRingSize;
+}
+
+void MoveClouds() {
+  for (Cloud& cloud : game.clouds) {
+    if (!cloud.active) continue;
+    cloud.y = cloud.y + cloud.vy;
+    // A cloud is freed once it has sunk below the field; one exactly on the bottom edge stays.
+    if (cloud.y > kFieldSize) cloud.active = false;
+  }
+}
+
+void DrawClouds() {
+  for (const Cloud& cloud : game.clouds) {
+    if (!cloud.active) continue;
+    DrawImageRotated(static_cast<int>(cloud.x), static_cast<int>(cloud.y), 1.0, 0.0,
+                     game.cloud_image, 1, 0);
+  }
+}
