@@ -7,7 +7,7 @@
 namespace {
 
 constexpr double kRingRoom = 4.0;  // seconds kept after the last bar for notes and the room to fade
-constexpr float kWet = 0.05f;      // the room's level against its send
+constexpr float kWet = 0.025f;     // the room's level against its send
 
 }  // namespace
 

@@ -108,7 +108,7 @@ Signal Harp(double midi_note, double seconds, float velocity) {
     pos = (pos + 1) % whole;
     sample = velocity * current;
   }
-  Close(out, kRelease);
+  synth::FadeEdges(out, 0.003, kRelease);  // the finger leaves the string in a few milliseconds
   return out;
 }
 

@@ -62,16 +62,15 @@ std::vector<Note> BassLine(const std::vector<Chord>& chords, const std::vector<i
   return notes;
 }
 
-// Broken chords: every `step` sixteenths the next tone, rising and falling through the chord's
-// tones between `low` and `high`; each rings on for a second step.
-std::vector<Note> Arpeggio(const std::vector<Chord>& chords, int low, int high, int step) {
+// Broken chords: every `step` sixteenths the next tone, up through the chord's five lowest tones
+// from `low` and down again, eight steps to a turn; each rings on for a second step.
+std::vector<Note> Arpeggio(const std::vector<Chord>& chords, int low, int step) {
+  static const std::size_t kTurn[8] = {0, 1, 2, 3, 4, 3, 2, 1};
   std::vector<Note> notes;
   for (const Chord& chord : chords) {
-    const std::vector<int> tones = Voicing(chord, low, high);
-    const int turn = static_cast<int>(tones.size()) - 1;
+    const std::vector<int> tones = Voicing(chord, low, low + 24);
     for (int at = chord.start; at < chord.start + chord.length; at += step) {
-      const int k = (at / step) % (2 * turn);
-      notes.push_back(Note{tones[static_cast<std::size_t>(k <= turn ? k : 2 * turn - k)], at, 2 * step});
+      notes.push_back(Note{tones[kTurn[(at / step) % 8]], at, 2 * step});
     }
   }
   return notes;
@@ -121,10 +120,10 @@ void Drums(Arrangement& piece, const std::string& bars, int at_bar) {
                                         [&](const Groove& g) { return g.name == bars[bar]; });
     for (int step = 0; step < kBar; ++step) {
       const int at = (at_bar + static_cast<int>(bar)) * kBar + step;
-      if (const float v = Strength(groove->kick[step])) piece.Hit(instruments::Kick(0.8f * v), at, 0.0f, 0.02f);
+      if (const float v = Strength(groove->kick[step])) piece.Hit(instruments::Kick(0.7f * v), at, 0.0f, 0.02f);
       if (const float v = Strength(groove->snare[step])) piece.Hit(instruments::Snare(0.45f * v), at, 0.1f, 0.15f);
       if (const float v = Strength(groove->hat[step])) {
-        piece.Hit(instruments::HiHat(0.22f * v, groove->hat[step] == 'o'), at, 0.3f, 0.04f);
+        piece.Hit(instruments::HiHat(0.4f * v, groove->hat[step] == 'o'), at, 0.3f, 0.04f);
       }
     }
   }
@@ -167,8 +166,8 @@ synth::Stereo PlayMusic() {
                                                 "G6:6 E6:2 B5:8 | C#6:4 E6:4 A6:4 C#7:4 |"),
              36, 0.26f, 0.2f, 0.35f);
 
-  piece.Play(instruments::Pad, Held(chords, 55, 67), 0, 0.09f, -0.1f, 0.3f);
-  piece.Play(instruments::Harp, Arpeggio(chords, 62, 82, 1), 0, 0.16f, -0.35f, 0.25f);
+  piece.Play(instruments::Pad, Held(chords, 55, 67), 0, 0.12f, -0.1f, 0.3f);
+  piece.Play(instruments::Harp, Arpeggio(chords, 62, 1), 0, 0.35f, -0.35f, 0.25f);
   piece.Play(instruments::Bass, BassLine(chords, {0, 0, 12, 0, 0, 0, 12, 7}, 2), 0, 0.4f, 0.0f, 0.03f);
 
   Drums(piece, "LLLR", 0);
@@ -190,10 +189,10 @@ synth::Stereo TitleMusic() {
 
   piece.Play(instruments::Harp, score::Notes(std::string(kRun) + "r:128 | " + kRun), 0, 0.2f, -0.3f, 0.3f);
   piece.Play(instruments::Pad, Held(score::Chords(std::string("D:16 | ") + kThemeChords + "D:16 |"), 55, 67), 0,
-             0.09f, -0.1f, 0.35f);
+             0.12f, -0.1f, 0.35f);
   piece.Play(instruments::Lead, score::Notes(theme), 1, 0.28f, 0.0f, 0.3f);
   piece.Play(instruments::Celesta, Transposed(score::Notes(theme), 12), 1, 0.08f, 0.35f, 0.35f);
-  piece.Play(instruments::Harp, Arpeggio(body, 62, 82, 2), 1, 0.16f, -0.35f, 0.3f);
+  piece.Play(instruments::Harp, Arpeggio(body, 62, 2), 1, 0.3f, -0.35f, 0.3f);
   piece.Play(instruments::Bass, BassLine(body, {0, 7, 12, 7}, 4), 1, 0.4f, 0.0f, 0.05f);
   piece.Play(instruments::Timpani, score::Notes("D3:16 | r:112 | D3:16 |"), 1, 0.5f, 0.0f, 0.2f);
   piece.Play(instruments::Celesta, score::Notes("D7:4 A6:4 F#6:4 D6:4 |"), 9, 0.15f, 0.35f, 0.4f);

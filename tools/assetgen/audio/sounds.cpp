@@ -45,8 +45,8 @@ Signal Jump() {
 // A soul saved: two bells a fourth apart on the music's key note, the second a moment later.
 Signal Get() {
   Signal out(Samples(0.55));
-  synth::MixInto(out, instruments::Celesta(93, 0.0, 1.0f), 0, 0.8f);                 // A6
-  synth::MixInto(out, instruments::Celesta(98, 0.0, 1.0f), Samples(0.065), 1.0f);    // D7
+  synth::MixInto(out, instruments::Celesta(81, 0.0, 1.0f), 0, 0.8f);               // A5
+  synth::MixInto(out, instruments::Celesta(86, 0.0, 1.0f), Samples(0.065), 1.0f);  // D6
   synth::FadeEdges(out, 0.0, 0.3);
   return out;
 }
