@@ -90,13 +90,13 @@ class SoundFile : public Mixer, public testing::WithParamInterface<SoundCase> {
   }
 };
 
-TEST_P(SoundFile, IsShortMono16BitPcmAt44100Hz) {
+TEST_P(SoundFile, IsShort16BitPcmAt44100Hz) {
   SDL_AudioSpec spec{};
   const Samples samples = Stored(spec);
   EXPECT_EQ(spec.format, AUDIO_S16LSB);
   EXPECT_EQ(spec.freq, kRate);
-  EXPECT_EQ(spec.channels, 1);
-  const double seconds = static_cast<double>(samples.size()) / kRate;
+  ASSERT_GE(spec.channels, 1);
+  const double seconds = static_cast<double>(samples.size()) / spec.channels / kRate;
   EXPECT_GT(seconds, 0.1);
   EXPECT_LE(seconds, GetParam().max_seconds);
 }

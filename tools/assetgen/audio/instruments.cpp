@@ -214,7 +214,8 @@ Signal Snare(float velocity) {
     const float shell = (0.6f * synth::Sine(low.Advance(185.0)) + 0.3f * synth::Sine(high.Advance(330.0))) *
                         static_cast<float>(std::exp(-t / 0.045));
     const float rattle = wires.Process(noise.Next(), 1200.0) * static_cast<float>(std::exp(-t / 0.11));
-    out[i] = velocity * Decay(t, 0.001, 10.0) * (0.7f * shell + 0.6f * rattle);
+    const float attack = static_cast<float>(std::min(1.0, t / 0.001));
+    out[i] = velocity * attack * (0.7f * shell + 0.6f * rattle);
   }
   Close(out, 0.05);
   return out;

@@ -1,6 +1,8 @@
 // The game's three pieces of music, all in D major and built on one theme so that they belong
 // together: the looping music of play, the title theme and the fanfare of the ending.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,10 @@ void Drums(Arrangement& piece, const std::string& bars, int at_bar) {
   for (std::size_t bar = 0; bar < bars.size(); ++bar) {
     const Groove* groove = std::find_if(std::begin(kGrooves), std::end(kGrooves),
                                         [&](const Groove& g) { return g.name == bars[bar]; });
+    if (groove == std::end(kGrooves)) {
+      std::fprintf(stderr, "assetgen: no groove '%c' in \"%s\"\n", bars[bar], bars.c_str());
+      std::abort();
+    }
     for (int step = 0; step < kBar; ++step) {
       const int at = (at_bar + static_cast<int>(bar)) * kBar + step;
       if (const float v = Strength(groove->kick[step])) piece.Hit(instruments::Kick(0.7f * v), at, 0.0f, 0.02f);

@@ -51,17 +51,19 @@ Signal Get() {
   return out;
 }
 
-// Contact with an enemy: a soft, low bump with a puff of air.
+// Contact with an enemy: a soft, low bump with a knock on top and a puff of air.
 Signal Hit() {
   Signal out(Samples(0.3));
   Phase body;
+  Phase knock;
   Noise noise(0x2u);
   Filter puff(Filter::Mode::kLowpass, 0.7f);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Seconds(i);
     const float thud = synth::Sine(body.Advance(Glide(170.0, 55.0, t / 0.12))) * Decay(t, 0.003, 0.07);
-    const float air = puff.Process(noise.Next(), 900.0) * Decay(t, 0.002, 0.03);
-    out[i] = thud + 0.6f * air;
+    const float tap = synth::Triangle(knock.Advance(Glide(420.0, 180.0, t / 0.06))) * Decay(t, 0.002, 0.035);
+    const float air = puff.Process(noise.Next(), 1500.0) * Decay(t, 0.002, 0.03);
+    out[i] = 0.7f * thud + 0.7f * tap + 0.6f * air;
   }
   return out;
 }
@@ -118,8 +120,8 @@ Signal Death() {
       chord += synth::Saw(voices[k].Advance(hz), voices[k].Step()) / 4.0f;
     }
     const float low = synth::Sine(boom.Advance(Glide(75.0, 38.0, t / 0.5))) * Decay(t, 0.004, 0.35);
-    const float body = dark.Process(chord, 250.0 + 2200.0 * std::exp(-t / 0.25)) * Decay(t, 0.006, 0.45);
-    out[i] = body + 0.9f * low;
+    const float body = dark.Process(chord, 400.0 + 3000.0 * std::exp(-t / 0.4)) * Decay(t, 0.006, 0.45);
+    out[i] = body + 0.6f * low;
   }
   return out;
 }

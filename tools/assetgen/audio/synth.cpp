@@ -18,12 +18,12 @@ float Noise::Next() {
   return static_cast<float>(state_ / 2147483648.0 - 1.0);
 }
 
-float Phase::Advance(double hz) {
+double Phase::Advance(double hz) {
   const double before = phase_;
   step_ = hz / kRate;
   phase_ += step_;
   phase_ -= std::floor(phase_);
-  return static_cast<float>(before);
+  return before;
 }
 
 float Sine(double phase) { return static_cast<float>(std::sin(2.0 * kPi * phase)); }

@@ -17,7 +17,7 @@ using Signal = std::vector<float>;  // mono samples at kRate, nominally within [
 struct Stereo {
   Signal left;
   Signal right;
-  explicit Stereo(std::size_t frames = 0) : left(frames), right(frames) {}
+  explicit Stereo(std::size_t frames) : left(frames), right(frames) {}
   std::size_t Frames() const { return left.size(); }
 };
 
@@ -38,7 +38,7 @@ class Noise {
 // Oscillators advance a phase in cycles by hz / kRate each sample.
 class Phase {
  public:
-  float Advance(double hz);  // returns the phase before the step, in [0, 1)
+  double Advance(double hz);  // returns the phase before the step, in [0, 1)
   double Step() const { return step_; }
 
  private:
