@@ -1,0 +1,74 @@
+#pragma once
+// What the services of the SDL2 backend share: the settings recorded before start-up, the
+// window with its renderer and back buffer, and the start and stop of each service. Only the
+// backend's own files include this header.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sdl_backend {
+
+struct Backend {
+  // Recorded before the window exists.
+  std::string title;
+  int icon_resource = 0;
+  bool windowed = true;
+  int width = 640;
+  int height = 640;
+  int frames_per_second = 60;
+
+  // Live between InitializeMedia and ShutdownMedia.
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* back_buffer = nullptr;  // keeps its content across presents
+  SDL_Rect clip{};                     // the back buffer's clip rectangle
+  bool focused = true;                 // until SDL reports the focus lost
+  bool closed = false;
+};
+
+extern Backend backend;
+
+// A picture, held in strips of rows no taller than the renderer allows.
+struct Strip {
+  SDL_Texture* texture;
+  int top;
+  int height;
+};
+struct Image {
+  int width;
+  int height;
+  std::vector<Strip> strips;
+};
+
+// The image a handle names, or null for a handle that names none.
+const Image* FindImage(int handle);
+
+// Makes the back buffer the draw target again, with its clip rectangle (SDL forgets a
+// target's clip rectangle whenever the target changes).
+void SelectBackBuffer();
+
+// Copies the back buffer to the window and presents it, with no pacing.
+void ShowBackBuffer();
+
+// One diagnostic line on standard error.
+void Diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The services, started by InitializeMedia once the renderer exists, in this order, and
+// stopped by ShutdownMedia in the reverse order. A service that cannot start says so once
+// and leaves its operations doing nothing.
+void StartImages();
+void StopImages();
+void StartText();
+void StopText();
+void StartSound();
+void StopSound();
+void StartInput();
+void StartFrames();  // the frame pacing begins a new beat
+
+// Keyboard events, as PumpMessages handles them.
+void ForgetTaps();  // called at the start of every pump
+void HandleKeyEvent(const SDL_KeyboardEvent& key);
+
+}  // namespace sdl_backend

@@ -1,0 +1,76 @@
+// Drawing on the back buffer: colours, the clip rectangle, images and rectangles.
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "platform/sdl/backend_state.h"
+
+namespace {
+
+void SetDrawColour(std::uint32_t colour) {
+  SDL_SetRenderDrawColor(sdl_backend::backend.renderer, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF,
+                         255);
+}
+
+// Transparency 1 leaves the keyed (alpha 0) pixels out; 0 copies every pixel as it is.
+void SetTransparency(const sdl_backend::Strip& strip, int transparent) {
+  SDL_SetTextureBlendMode(strip.texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
+}  // namespace
+
+using sdl_backend::backend;
+
+std::uint32_t MakeColor(int red, int green, int blue) {
+  return (static_cast<std::uint32_t>(red & 0xFF) << 16) | (static_cast<std::uint32_t>(green & 0xFF) << 8) |
+         static_cast<std::uint32_t>(blue & 0xFF);
+}
+
+void SetClipRect(int left, int top, int right, int bottom) {
+  const SDL_Rect whole{0, 0, backend.width, backend.height};
+  const SDL_Rect asked{left, top, right - left, bottom - top};
+  if (!SDL_IntersectRect(&whole, &asked, &backend.clip)) backend.clip = {0, 0, 0, 0};
+  SDL_RenderSetClipRect(backend.renderer, &backend.clip);
+}
+
+void DrawImage(int x, int y, int image, int transparent) {
+  const sdl_backend::Image* drawn = sdl_backend::FindImage(image);
+  if (!drawn) return;
+  for (const sdl_backend::Strip& strip : drawn->strips) {
+    SetTransparency(strip, transparent);
+    const SDL_Rect to{x, y + strip.top, drawn->width, strip.height};
+    SDL_RenderCopy(backend.renderer, strip.texture, nullptr, &to);
+  }
+}
+
+// Scaled and turned about the image's centre, which lands on (x, y); each strip turns about
+// that same centre.
+void DrawImageRotated(int x, int y, double scale, double angle, int image, int transparent, int mirror) {
+  const sdl_backend::Image* drawn = sdl_backend::FindImage(image);
+  if (!drawn) return;
+  const double width = drawn->width * scale;
+  const double height = drawn->height * scale;
+  const double degrees = angle * 180.0 / M_PI;
+  for (const sdl_backend::Strip& strip : drawn->strips) {
+    SetTransparency(strip, transparent);
+    const double strip_top = strip.top * scale;
+    const SDL_FRect to{static_cast<float>(x - width / 2), static_cast<float>(y - height / 2 + strip_top),
+                       static_cast<float>(width), static_cast<float>(strip.height * scale)};
+    const SDL_FPoint centre{static_cast<float>(width / 2), static_cast<float>(height / 2 - strip_top)};
+    SDL_RenderCopyExF(backend.renderer, strip.texture, nullptr, &to, degrees, &centre,
+                      mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+}
+
+// From (left, top) to (right, bottom), right and bottom excluded.
+void DrawRectangle(int left, int top, int right, int bottom, std::uint32_t color, int filled) {
+  SetDrawColour(color);
+  const SDL_Rect box{left, top, right - left, bottom - top};
+  if (filled) {
+    SDL_RenderFillRect(backend.renderer, &box);
+  } else {
+    SDL_RenderDrawRect(backend.renderer, &box);
+  }
+}

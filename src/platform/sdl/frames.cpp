@@ -1,0 +1,144 @@
+// Frames and messages: clearing, presenting at the game's pace, the message pump and waits.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "platform/platform.h"
+#include "platform/sdl/backend_state.h"
+#include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/test_access.h"
+
+namespace sdl_backend {
+namespace {
+
+SDL_Color clear_colour{0, 0, 0, 255};
+FramePacer pacer(1, 1);
+bool pacing = true;
+
+std::uint64_t TicksOf(double seconds) {
+  return static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
+// Sleeps most of the way and spins the last half millisecond, which a sleep may overshoot.
+void WaitUntil(std::uint64_t deadline) {
+  const std::uint64_t spin = TicksOf(0.0005);
+  for (std::uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
+    if (deadline - now > spin) {
+      const double seconds = static_cast<double>(deadline - now - spin) / SDL_GetPerformanceFrequency();
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+  }
+}
+
+void HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      backend.closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          backend.closed = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          backend.focused = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          backend.focused = false;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:  // the last frame is shown again where it was covered
+          ShowBackBuffer();
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKeyEvent(event.key);
+      break;
+  }
+}
+
+}  // namespace
+
+void StartFrames() { pacer = FramePacer(SDL_GetPerformanceFrequency(), backend.frames_per_second); }
+
+void SelectBackBuffer() {
+  SDL_SetRenderTarget(backend.renderer, backend.back_buffer);
+  SDL_RenderSetClipRect(backend.renderer, &backend.clip);
+}
+
+// The back buffer fills the window's height or width, centred, with black bars beside it
+// where the window is not square (full screen).
+void ShowBackBuffer() {
+  SDL_SetRenderTarget(backend.renderer, nullptr);
+  int window_width = 0;
+  int window_height = 0;
+  SDL_GetRendererOutputSize(backend.renderer, &window_width, &window_height);
+  const double scale = std::min(static_cast<double>(window_width) / backend.width,
+                                static_cast<double>(window_height) / backend.height);
+  const int width = static_cast<int>(backend.width * scale);
+  const int height = static_cast<int>(backend.height * scale);
+  const SDL_Rect shown{(window_width - width) / 2, (window_height - height) / 2, width, height};
+  if (width != window_width || height != window_height) {
+    SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(backend.renderer);
+  }
+  SDL_RenderCopy(backend.renderer, backend.back_buffer, nullptr, &shown);
+  SDL_RenderPresent(backend.renderer);
+  SelectBackBuffer();
+}
+
+void SetFramePacing(bool on) { pacing = on; }
+
+}  // namespace sdl_backend
+
+using sdl_backend::backend;
+
+void SetClearColor(int red, int green, int blue) {
+  sdl_backend::clear_colour = {static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 255};
+}
+
+void ClearDrawTarget() {
+  const SDL_Color& colour = sdl_backend::clear_colour;
+  SDL_SetRenderDrawColor(backend.renderer, colour.r, colour.g, colour.b, 255);
+  SDL_RenderClear(backend.renderer);  // ignores the clip rectangle
+}
+
+void PresentFrame() {
+  using namespace sdl_backend;
+  SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
+  if (pacing) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
+  ShowBackBuffer();
+}
+
+int PumpMessages() {
+  using namespace sdl_backend;
+  if (backend.closed) return -1;
+  ForgetTaps();
+  SDL_Event event;
+  while (!backend.closed && SDL_PollEvent(&event)) HandleEvent(event);
+  // While the window is in the background the game stands still.
+  while (!backend.closed && !backend.focused && SDL_WaitEvent(&event)) HandleEvent(event);
+  return backend.closed ? -1 : 0;
+}
+
+void WaitMilliseconds(int milliseconds) {
+  using namespace sdl_backend;
+  const std::uint64_t end = SDL_GetPerformanceCounter() + TicksOf(milliseconds / 1000.0);
+  if (milliseconds > 4) {
+    // The window stays responsive until 4 ms before the end; once it is closed the wait goes on.
+    const std::uint64_t pump_until = end - TicksOf(0.004);
+    while (SDL_GetPerformanceCounter() < pump_until && PumpMessages() == 0) SDL_Delay(1);
+  }
+  WaitUntil(end);
+}
+
+std::vector<std::uint32_t> sdl_backend::ReadBackBuffer() {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(backend.width) * backend.height);
+  SDL_RenderReadPixels(backend.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), backend.width * 4);
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}

@@ -1,0 +1,105 @@
+// Sound: WAV sounds decoded at load, each with mixer channels of its own taken in turn, and
+// one music streamed from its file. Without an audio device every operation does nothing.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/backend_state.h"
+
+namespace sdl_backend {
+namespace {
+
+constexpr int kMostBuffersPerSound = 10;
+constexpr int kPlayWait = 0;  // play modes: wait until the end, once in the background, looped
+constexpr int kPlayLoop = 3;
+
+// A sound owns the mixer channels first_channel .. first_channel + channel_count - 1.
+struct Sound {
+  Mix_Chunk* chunk;
+  int first_channel;
+  int channel_count;
+  int next;  // the channel that the next play takes, counted from first_channel
+};
+
+bool audio_open = false;
+std::vector<Sound> sounds;
+int channels_owned = 0;
+Mix_Music* music = nullptr;
+
+int LoopsOf(int play_mode) { return play_mode == kPlayLoop ? -1 : 0; }
+
+}  // namespace
+
+void StartSound() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Diagnose("no audio device (%s): the game runs silent", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) Diagnose("no MP3 decoder: the music is silent");
+  Mix_AllocateChannels(0);  // channels come with the sounds that own them
+  audio_open = true;
+}
+
+void StopSound() {
+  if (!audio_open) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(music);
+  music = nullptr;
+  Mix_HaltChannel(-1);
+  for (const Sound& sound : sounds) Mix_FreeChunk(sound.chunk);
+  sounds.clear();
+  channels_owned = 0;
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_open = false;
+}
+
+}  // namespace sdl_backend
+
+int LoadSoundFile(const char* path, int buffer_count, int /*option: no part for a decoded sound*/) {
+  using namespace sdl_backend;
+  if (!audio_open) return -1;
+  Mix_Chunk* chunk = Mix_LoadWAV(path);
+  if (!chunk) {
+    Diagnose("cannot load %s: %s", path, Mix_GetError());
+    return -1;
+  }
+  const int channel_count = std::clamp(buffer_count, 1, kMostBuffersPerSound);
+  sounds.push_back({chunk, channels_owned, channel_count, 0});
+  channels_owned += channel_count;
+  Mix_AllocateChannels(channels_owned);
+  return static_cast<int>(sounds.size()) - 1;
+}
+
+// Each play takes the sound's next channel, stopping whatever that channel still sounds, so
+// a sound with three buffers overlaps itself up to three times and a fourth play cuts off
+// the oldest. Every play starts from the beginning.
+void PlaySoundHandle(int sound, int play_mode, int /*from_start: always 1*/) {
+  using namespace sdl_backend;
+  if (sound < 0 || sound >= static_cast<int>(sounds.size())) return;
+  Sound& played = sounds[static_cast<std::size_t>(sound)];
+  const int channel = played.first_channel + played.next;
+  played.next = (played.next + 1) % played.channel_count;
+  Mix_PlayChannel(channel, played.chunk, LoopsOf(play_mode));
+  while (play_mode == kPlayWait && Mix_Playing(channel)) SDL_Delay(1);
+}
+
+// Stops and frees the music of the previous call, then streams this one from its start.
+void PlayMusicFile(const char* path, int play_mode) {
+  using namespace sdl_backend;
+  if (!audio_open) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(music);
+  music = Mix_LoadMUS(path);
+  if (!music) {
+    Diagnose("cannot load %s: %s", path, Mix_GetError());
+    return;
+  }
+  Mix_PlayMusic(music, LoopsOf(play_mode));
+  while (play_mode == kPlayWait && Mix_PlayingMusic()) SDL_Delay(1);
+}

@@ -1,0 +1,266 @@
+// Text in the default face: a Japanese gothic found through fontconfig. Glyphs are rendered
+// once in white, per size, style and character, and tinted as they are drawn, so drawing a
+// changing number every frame makes no new texture and allocates nothing once warm.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/backend_state.h"
+#include "platform/sdl/test_access.h"
+
+namespace sdl_backend {
+namespace {
+
+// Every character the game writes: the default face must have them all.
+constexpr char kGameCharacters[] =
+    "操作説明方向キー　←→で移動SPACEキーでジャンプ押しっぱなしで滑空あなたはの魂を天国へ導きました"
+    "RETURNキーでもう一度あと少し！PLEASE PUSH RETURN KEY0123456789-";
+
+constexpr int kStyleOutline = 1;
+constexpr int kStyleSmooth = 2;
+
+struct Face {
+  int size;
+  TTF_Font* font;
+};
+
+struct Glyph {
+  SDL_Texture* texture;  // white; null for a character that leaves no mark
+  int width;
+  int height;
+  int advance;
+};
+
+bool ttf_started = false;
+std::string font_file;
+int font_index = 0;
+bool embolden = false;  // the face has no semi-bold of its own: each glyph is widened by a pixel
+std::vector<Face> faces;
+std::unordered_map<std::uint64_t, Glyph> glyphs;
+int text_size = 16;
+int text_style = 0;
+
+// Decodes one UTF-8 character and moves past it; a malformed byte reads as U+FFFD.
+char32_t NextCharacter(const char*& text) {
+  const auto lead = static_cast<unsigned char>(*text++);
+  int length = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (length < 0) return U'\uFFFD';
+  char32_t code = length == 0 ? lead : lead & (0x3F >> length);
+  for (; length > 0; --length) {
+    const auto next = static_cast<unsigned char>(*text);
+    if ((next & 0xC0) != 0x80) return U'\uFFFD';
+    code = (code << 6) | (next & 0x3F);
+    ++text;
+  }
+  return code;
+}
+
+// Asks fontconfig for the kit's own default face, or a fixed-pitch Japanese gothic that
+// covers the game's characters: coverage weighs more than the family in fontconfig's match.
+bool FindDefaultFont() {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("ＭＳ ゴシック,monospace:lang=ja:weight=demibold"));
+  FcCharSet* needed = FcCharSetCreate();
+  for (const char* text = kGameCharacters; *text;) FcCharSetAddChar(needed, NextCharacter(text));
+  FcPatternAddCharSet(pattern, FC_CHARSET, needed);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* file = nullptr;
+  FcChar8* family = nullptr;
+  int weight = FC_WEIGHT_REGULAR;
+  const bool found = match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+  if (found) {
+    font_file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &font_index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetString(match, FC_FAMILY, 0, &family);
+    embolden = weight < FC_WEIGHT_DEMIBOLD;
+    Diagnose("font %s (%s)%s", family ? reinterpret_cast<const char*>(family) : "?", font_file.c_str(),
+             embolden ? ", emboldened" : "");
+  } else {
+    Diagnose("no font found: text is not drawn");
+  }
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  FcCharSetDestroy(needed);
+  return found;
+}
+
+int CountMissing(TTF_Font* font, const char* text) {
+  int missing = 0;
+  while (*text) {
+    const char32_t code = NextCharacter(text);
+    if (code >= U' ' && !TTF_GlyphIsProvided32(font, code)) ++missing;
+  }
+  return missing;
+}
+
+// The face of this size, opened at its first use; null if it cannot be opened.
+const Face* FaceOfSize(int size) {
+  for (const Face& face : faces) {
+    if (face.size == size) return face.font ? &face : nullptr;
+  }
+  Face face{size, nullptr};
+  if (ttf_started && !font_file.empty() && size > 0) {
+    face.font = TTF_OpenFontIndex(font_file.c_str(), size, font_index);
+    if (!face.font) Diagnose("cannot open %s at %d px: %s", font_file.c_str(), size, TTF_GetError());
+  }
+  faces.push_back(face);
+  return face.font ? &faces.back() : nullptr;
+}
+
+// Takes a glyph and gives it spread `across` pixels to the right and `down` pixels downwards:
+// each pixel is as opaque as the most opaque pixel of the glyph within that reach above and
+// to the left of it.
+SDL_Surface* Spread(SDL_Surface* glyph, int across, int down) {
+  SDL_Surface* spread =
+      SDL_CreateRGBSurfaceWithFormat(0, glyph->w + across, glyph->h + down, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!spread) {
+    SDL_FreeSurface(glyph);
+    return nullptr;
+  }
+  auto pixel = [](SDL_Surface* surface, int x, int y) -> std::uint32_t& {
+    return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x];
+  };
+  for (int y = 0; y < spread->h; ++y) {
+    for (int x = 0; x < spread->w; ++x) {
+      std::uint32_t alpha = 0;
+      for (int from_y = std::max(0, y - down); from_y <= std::min(glyph->h - 1, y); ++from_y) {
+        for (int from_x = std::max(0, x - across); from_x <= std::min(glyph->w - 1, x); ++from_x) {
+          alpha = std::max(alpha, pixel(glyph, from_x, from_y) >> 24);
+        }
+      }
+      pixel(spread, x, y) = alpha << 24 | 0xFFFFFF;
+    }
+  }
+  SDL_FreeSurface(glyph);
+  return spread;
+}
+
+// The glyph in white on transparent pixels: hard-edged or smoothed, widened where the face
+// needs emboldening, and for an outline spread one pixel every way.
+SDL_Surface* RenderGlyph(TTF_Font* font, char32_t code, bool outline, bool smooth) {
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* rendered =
+      smooth ? TTF_RenderGlyph32_Blended(font, code, white) : TTF_RenderGlyph32_Solid(font, code, white);
+  if (!rendered) return nullptr;
+  SDL_Surface* glyph = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(rendered);
+  if (glyph && embolden) glyph = Spread(glyph, 1, 0);
+  if (glyph && outline) glyph = Spread(glyph, 2, 2);
+  return glyph;
+}
+
+const Glyph& GlyphOf(const Face& face, bool outline, bool smooth, char32_t code) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(face.size) << 32) | (std::uint64_t{outline} << 31) |
+                            (std::uint64_t{smooth} << 30) | code;
+  const auto cached = glyphs.find(key);
+  if (cached != glyphs.end()) return cached->second;
+  Glyph glyph{nullptr, 0, 0, 0};
+  TTF_GlyphMetrics32(face.font, code, nullptr, nullptr, nullptr, nullptr, &glyph.advance);
+  if (SDL_Surface* rendered = RenderGlyph(face.font, code, outline, smooth)) {
+    glyph.texture = SDL_CreateTextureFromSurface(backend.renderer, rendered);
+    glyph.width = rendered->w;
+    glyph.height = rendered->h;
+    SDL_FreeSurface(rendered);
+  }
+  if (glyph.texture) {
+    SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(glyph.texture, SDL_ScaleModeNearest);
+  }
+  return glyphs.emplace(key, glyph).first->second;
+}
+
+// One layer of the text: the glyphs, or the outlines under them, which reach one pixel
+// beyond the glyphs on every side.
+void DrawLayer(const Face& face, int x, int y, const char* text, bool outline, std::uint32_t colour) {
+  const bool smooth = text_style & kStyleSmooth;
+  const int shift = outline ? -1 : 0;
+  int pen_x = x;
+  int pen_y = y;
+  while (*text) {
+    const char32_t code = NextCharacter(text);
+    if (code == U'\n') {
+      pen_x = x;
+      pen_y += TTF_FontLineSkip(face.font);
+    } else if (code >= U' ') {
+      const Glyph& glyph = GlyphOf(face, outline, smooth, code);
+      if (glyph.texture) {
+        SDL_SetTextureColorMod(glyph.texture, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+        const SDL_Rect to{pen_x + shift, pen_y + shift, glyph.width, glyph.height};
+        SDL_RenderCopy(backend.renderer, glyph.texture, nullptr, &to);
+      }
+      pen_x += glyph.advance;
+    }
+  }
+}
+
+}  // namespace
+
+void StartText() {
+  text_size = 16;
+  text_style = 0;
+  if (TTF_Init() != 0) {
+    Diagnose("no text: %s", TTF_GetError());
+    return;
+  }
+  ttf_started = true;
+  if (!FindDefaultFont()) return;
+  const Face* face = FaceOfSize(text_size);
+  const int missing = face ? CountMissing(face->font, kGameCharacters) : 0;
+  if (missing > 0) Diagnose("the font lacks %d of the game's characters", missing);
+}
+
+void StopText() {
+  for (const auto& entry : glyphs) {
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+  }
+  glyphs.clear();
+  for (const Face& face : faces) {
+    TTF_CloseFont(face.font);
+  }
+  faces.clear();
+  font_file.clear();
+  if (ttf_started) TTF_Quit();
+  ttf_started = false;
+}
+
+int MissingGlyphs(const char* text) {
+  const Face* face = FaceOfSize(text_size);
+  return face ? CountMissing(face->font, text) : -1;
+}
+
+}  // namespace sdl_backend
+
+void SetTextSize(int size) { sdl_backend::text_size = size; }
+
+void SetTextStyle(int style) { sdl_backend::text_style = style; }
+
+// The top-left corner of the first line is at (x, y); each line break starts a new line
+// below, so a break at the very end leaves no mark.
+void DrawTextAt(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
+  using namespace sdl_backend;
+  const Face* face = FaceOfSize(text_size);
+  if (!face) return;
+  if (text_style & kStyleOutline) DrawLayer(*face, x, y, text, true, outline_color);
+  DrawLayer(*face, x, y, text, false, color);
+}
+
+void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ...) {
+  char text[2048];
+  std::va_list values;
+  va_start(values, format);
+  std::vsnprintf(text, sizeof text, format, values);
+  va_end(values);
+  DrawTextAt(x, y, text, color, 0);
+}

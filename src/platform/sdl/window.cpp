@@ -1,0 +1,233 @@
+// The window and start-up: settings recorded before the window exists, InitializeMedia with
+// its one-copy lock, renderer choice and icon, and ShutdownMedia.
+#include <SDL.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/sdl/backend_state.h"
+
+namespace sdl_backend {
+
+Backend backend;
+
+void Diagnose(const char* format, ...) {
+  std::va_list values;
+  va_start(values, format);
+  std::fputs("volukira: ", stderr);
+  std::vfprintf(stderr, format, values);
+  std::fputc('\n', stderr);
+  va_end(values);
+}
+
+namespace {
+
+// The pictures built into the program, by resource id.
+const unsigned char kIcon103[] = {
+#include "platform/sdl/icon_103.inc"
+};
+struct Resource {
+  int id;
+  const unsigned char* bytes;
+  std::size_t size;
+};
+const Resource kResources[] = {{103, kIcon103, sizeof kIcon103}};
+
+const Resource* FindResource(int id) {
+  for (const Resource& resource : kResources) {
+    if (resource.id == id) return &resource;
+  }
+  return nullptr;
+}
+
+// A socket in Linux's abstract namespace, named after the window title, is held while the
+// game runs: a second copy cannot bind the same name. It writes no file and vanishes with
+// the process, however that ends.
+int instance_lock = -1;
+
+bool TakeInstanceLock(const std::string& name) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::size_t length = std::min(name.size(), sizeof address.sun_path - 1);
+  std::memcpy(address.sun_path + 1, name.data(), length);  // sun_path[0] == 0: abstract
+  // The name is exactly the bytes used: the rest of sun_path would be part of it otherwise.
+  const socklen_t used = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+  const int lock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (lock < 0) return false;
+  if (bind(lock, reinterpret_cast<const sockaddr*>(&address), used) != 0) {
+    close(lock);
+    return false;
+  }
+  instance_lock = lock;
+  return true;
+}
+
+void ReleaseInstanceLock() {
+  if (instance_lock >= 0) close(instance_lock);
+  instance_lock = -1;
+}
+
+// SDL falls back to an invisible offscreen window when it reaches no X or Wayland display;
+// only a virtual driver asked for by name (tests, benchmarks) counts as a display.
+bool DisplayReachable() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool is_virtual = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  return !is_virtual || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+}
+
+void SetIcon(SDL_Window* window, int resource_id) {
+  if (resource_id == 0) return;
+  const Resource* resource = FindResource(resource_id);
+  SDL_Surface* icon =
+      resource ? SDL_LoadBMP_RW(SDL_RWFromConstMem(resource->bytes, static_cast<int>(resource->size)), 1)
+               : nullptr;
+  if (!icon) {
+    Diagnose("no window icon: resource %d is not a picture of the program", resource_id);
+    return;
+  }
+  // The icon's pure green background is left out, as in every picture of the game.
+  SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 255, 0));
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// The OpenGL implementation behind a renderer that was just made, or null if it is not one.
+const char* OpenGlRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer, &info);
+  if (std::strncmp(info.name, "opengl", 6) != 0) return nullptr;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  return get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+}
+
+bool IsSoftwareRasteriser(const char* gl_renderer) {
+  return gl_renderer && (std::strstr(gl_renderer, "llvmpipe") || std::strstr(gl_renderer, "softpipe") ||
+                         std::strstr(gl_renderer, "Software Rasterizer"));
+}
+
+// A hardware-accelerated renderer where there is one. Where the only "accelerated" one is an
+// OpenGL software rasteriser, SDL's own software renderer is several times cheaper, provided
+// it writes to the window directly rather than through OpenGL. Vsync is asked for only where
+// the display runs at the game's rate, to avoid tearing; the game's own clock sets its pace.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  const char* video_driver = SDL_GetCurrentVideoDriver();
+  const char* asked_for = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  SDL_Renderer* renderer = nullptr;
+  if (asked_for || std::strcmp(video_driver, "dummy") == 0) {
+    renderer = SDL_CreateRenderer(window, -1, 0);
+  } else {
+    SDL_DisplayMode mode;
+    const bool display_at_game_rate =
+        SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+        std::abs(mode.refresh_rate - backend.frames_per_second) <= 1;
+    renderer = SDL_CreateRenderer(window, -1,
+                                  SDL_RENDERER_ACCELERATED | (display_at_game_rate ? SDL_RENDERER_PRESENTVSYNC : 0));
+    const char* gl_renderer = renderer ? OpenGlRenderer(renderer) : nullptr;
+    if (IsSoftwareRasteriser(gl_renderer)) {
+      Diagnose("OpenGL runs on %s, a software rasteriser: drawing with SDL's software renderer instead",
+               gl_renderer);
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
+    if (!renderer) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+  }
+  if (renderer) {
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    Diagnose("renderer %s on the %s video driver%s", info.name, video_driver,
+             (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", with vsync" : "");
+  }
+  return renderer;
+}
+
+int Fail(const char* what) {
+  Diagnose("%s: %s", what, SDL_GetError());
+  ShutdownMedia();
+  return -1;
+}
+
+}  // namespace
+}  // namespace sdl_backend
+
+using sdl_backend::backend;
+
+void SetWindowIconResource(int resource_id) { backend.icon_resource = resource_id; }
+
+void ChangeWindowMode(int windowed) { backend.windowed = windowed != 0; }
+
+void SetWindowTitle(const char* title) { backend.title = title; }
+
+void SetScreenMode(int width, int height, int /*color_bits: always 32 here*/, int refresh_rate) {
+  backend.width = width;
+  backend.height = height;
+  if (refresh_rate > 0) backend.frames_per_second = refresh_rate;
+}
+
+int InitializeMedia() {
+  using namespace sdl_backend;
+  if (!TakeInstanceLock(backend.title)) {
+    Diagnose("\"%s\" is already running", backend.title.c_str());
+    return -1;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video");
+  if (!DisplayReachable()) {
+    SDL_SetError("no X11 or Wayland display could be reached");
+    return Fail("no display");
+  }
+  backend.window = SDL_CreateWindow(backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    backend.width, backend.height,
+                                    backend.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!backend.window) return Fail("no window");
+  SetIcon(backend.window, backend.icon_resource);
+  backend.renderer = CreateRenderer(backend.window);
+  if (!backend.renderer) return Fail("no renderer");
+  backend.back_buffer = SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          backend.width, backend.height);
+  if (!backend.back_buffer) return Fail("no back buffer");
+  SDL_SetTextureBlendMode(backend.back_buffer, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(backend.back_buffer, SDL_ScaleModeNearest);
+  backend.clip = {0, 0, backend.width, backend.height};
+  backend.focused = true;
+  backend.closed = false;
+  SelectBackBuffer();
+  SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(backend.renderer);
+  StartImages();
+  StartText();
+  StartSound();
+  StartInput();
+  StartFrames();
+  return 0;
+}
+
+void SelectDrawTarget(int /*target: the back buffer (-2) is the game's only one*/) {
+  sdl_backend::SelectBackBuffer();
+}
+
+void ShutdownMedia() {
+  using namespace sdl_backend;
+  StopSound();
+  StopText();
+  StopImages();
+  if (backend.back_buffer) SDL_DestroyTexture(backend.back_buffer);
+  if (backend.renderer) SDL_DestroyRenderer(backend.renderer);
+  if (backend.window) SDL_DestroyWindow(backend.window);
+  backend.back_buffer = nullptr;
+  backend.renderer = nullptr;
+  backend.window = nullptr;
+  SDL_Quit();
+  ReleaseInstanceLock();
+}

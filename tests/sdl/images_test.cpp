@@ -1,0 +1,156 @@
+// Loading, cutting and drawing images: the colour key, tiles, centred drawing, failed loads
+// and the tall backdrop held in strips.
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "backend_test.h"
+
+namespace backend_test {
+namespace {
+
+using ImagesTest = BackendTest;
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+// A 2 x 1 picture: green (the key) on the left, red on the right.
+struct KeyCase {
+  const char* name;
+  SDL_Color key_at_load;
+  int transparent;
+  std::uint32_t left_shows;
+  std::uint32_t right_shows;
+};
+
+class ColourKeyTest : public BackendTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ColourKeyTest, KeyInForceAtLoadDecidesWhatTransparencyLeavesOut) {
+  const KeyCase& c = GetParam();
+  const std::string path = SaveBmp("keyed.bmp", 2, 1, [](int x, int) { return x == 0 ? kGreen : kRed; });
+  SetColorKey(c.key_at_load.r, c.key_at_load.g, c.key_at_load.b);
+  const int image = LoadImageFile(path.c_str(), 0);
+  SetColorKey(0, 0, 0);  // a later key does not change an image already loaded
+  DrawImage(10, 10, image, c.transparent);
+  const Pixels pixels;
+  EXPECT_EQ(pixels(10, 10), c.left_shows);
+  EXPECT_EQ(pixels(11, 10), c.right_shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColourKeyTest,
+    ::testing::Values(KeyCase{"GreenKeyTransparent", {0, 255, 0, 255}, 1, kGrey, kRed},
+                      KeyCase{"GreenKeyOpaque", {0, 255, 0, 255}, 0, kGreen, kRed},
+                      KeyCase{"RedKeyTransparent", {255, 0, 0, 255}, 1, kGreen, kGrey},
+                      KeyCase{"NearGreenIsNotTheKey", {0, 254, 0, 255}, 1, kGreen, kRed}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ImagesTest, TilesAreCutRowByRowLeftToRight) {
+  constexpr std::uint32_t kTileColours[6] = {0x100000, 0x200000, 0x300000, 0x400000, 0x500000, 0x600000};
+  const std::string path =
+      SaveBmp("sheet.bmp", 3 * 4, 2 * 4, [&](int x, int y) { return kTileColours[y / 4 * 3 + x / 4]; });
+  int handles[6];
+  LoadImageTiles(path.c_str(), 6, 3, 2, 4, 4, handles, 0);
+  for (int i = 0; i < 6; ++i) DrawImage(10 * i, 0, handles[i], 1);
+  const Pixels pixels;
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(pixels(10 * i, 0), kTileColours[i]) << "tile " << i;
+    EXPECT_EQ(pixels(10 * i + 3, 3), kTileColours[i]) << "tile " << i;
+    EXPECT_EQ(pixels(10 * i + 4, 0), kGrey) << "tile " << i << " is 4 pixels wide";
+  }
+}
+
+// Where the top-left pixel (red) and the bottom-right pixel (blue) of a 4 x 6 picture land
+// when it is drawn centred on (100, 200).
+struct RotatedCase {
+  const char* name;
+  double scale;
+  double angle;
+  int mirror;
+  SDL_Point red;
+  SDL_Point blue;
+};
+
+class RotatedTest : public BackendTest, public ::testing::WithParamInterface<RotatedCase> {};
+
+TEST_P(RotatedTest, PicturesTurnAndScaleAboutTheirCentre) {
+  const RotatedCase& c = GetParam();
+  const std::string path = SaveBmp("corners.bmp", 4, 6, [](int x, int y) {
+    return x == 0 && y == 0 ? kRed : x == 3 && y == 5 ? kBlue : kWhite;
+  });
+  DrawImageRotated(100, 200, c.scale, c.angle, LoadImageFile(path.c_str(), 0), 1, c.mirror);
+  const Pixels pixels;
+  EXPECT_EQ(pixels(c.red.x, c.red.y), kRed);
+  EXPECT_EQ(pixels(c.blue.x, c.blue.y), kBlue);
+  const Pixels::Box box = pixels.InkBounds(kGrey);
+  EXPECT_EQ(box.left, 100 - static_cast<int>(2 * c.scale));
+  EXPECT_EQ(box.top, 200 - static_cast<int>(3 * c.scale));
+  EXPECT_EQ(box.right, 100 + static_cast<int>(2 * c.scale) - 1);
+  EXPECT_EQ(box.bottom, 200 + static_cast<int>(3 * c.scale) - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RotatedTest,
+    ::testing::Values(RotatedCase{"Plain", 1.0, 0.0, 0, {98, 197}, {101, 202}},
+                      RotatedCase{"Mirrored", 1.0, 0.0, 1, {101, 197}, {98, 202}},
+                      RotatedCase{"HalfTurn", 1.0, M_PI, 0, {101, 202}, {98, 197}},
+                      RotatedCase{"Doubled", 2.0, 0.0, 0, {97, 195}, {103, 205}}),
+    [](const ::testing::TestParamInfo<RotatedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ImagesTest, FailedLoadsGiveHandlesThatDrawNothing) {
+  const std::string missing = PathOf("missing.bmp");
+  const int image = LoadImageFile(missing.c_str(), 0);
+  int tiles[4] = {7, 7, 7, 7};
+  LoadImageTiles(missing.c_str(), 4, 4, 1, 32, 32, tiles, 0);
+  EXPECT_EQ(image, -1);
+  for (int tile : tiles) EXPECT_EQ(tile, -1);
+  DrawImage(0, 0, image, 0);
+  DrawImageRotated(320, 320, 1.0, 0.0, tiles[0], 1, 0);
+  DrawImage(0, 0, 12345, 0);
+  EXPECT_EQ(Pixels().Count(kGrey), kSize * kSize);
+}
+
+TEST_F(ImagesTest, JpegPicturesLoad) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 200, 40, 40));
+  const std::string path = PathOf("picture.jpg");
+  ASSERT_EQ(IMG_SaveJPG(picture, path.c_str(), 95), 0);
+  SDL_FreeSurface(picture);
+  DrawImage(0, 0, LoadImageFile(path.c_str(), 0), 0);
+  const std::uint32_t shown = Pixels()(8, 8);
+  EXPECT_NEAR((shown >> 16) & 0xFF, 200, 8);
+  EXPECT_NEAR((shown >> 8) & 0xFF, 40, 8);
+  EXPECT_NEAR(shown & 0xFF, 40, 8);
+}
+
+// The backdrop: 15000 rows, each of its own colour, taller than one texture may be.
+constexpr int kBackdropRows = 15000;
+constexpr std::uint32_t RowColour(int row) { return (row & 0xFF) << 16 | (row >> 8) << 8 | 0x80; }
+
+class BackdropTest : public BackendTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackdropTest, ShowsExactlyTheRowsItCovers) {
+  const int top = GetParam();
+  const std::string path = SaveBmp("backdrop.bmp", 16, kBackdropRows, [](int, int y) { return RowColour(y); });
+  SetClipRect(0, 0, kSize, kSize);
+  DrawImage(0, top, LoadImageFile(path.c_str(), 0), 0);
+  const Pixels pixels;
+  for (int y = 0; y < kSize; ++y) {
+    const int row = y - top;
+    const std::uint32_t expected = row < kBackdropRows ? RowColour(row) : kGrey;
+    ASSERT_EQ(pixels(0, y), expected) << "y " << y;
+    ASSERT_EQ(pixels(15, y), expected) << "y " << y;
+    ASSERT_EQ(pixels(16, y), kGrey) << "y " << y;
+  }
+}
+
+// The first and last frames of a run, a view across the seam of two strips, and a view
+// running off the bottom of the picture.
+INSTANTIATE_TEST_SUITE_P(Views, BackdropTest, ::testing::Values(-14360, 0, -3776, -14500),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return (info.param < 0 ? "TopAtMinus" : "TopAt") + std::to_string(std::abs(info.param));
+                         });
+
+}  // namespace
+}  // namespace backend_test

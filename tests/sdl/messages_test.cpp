@@ -1,0 +1,119 @@
+// The message pump: a closed window, focus, keys and waits that pump.
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "backend_test.h"
+
+namespace backend_test {
+namespace {
+
+using MessagesTest = BackendTest;
+
+void PushWindowEvent(SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  SDL_PushEvent(&event);
+}
+
+void PushKey(SDL_Scancode code, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = code;
+  SDL_PushEvent(&event);
+}
+
+TEST_F(MessagesTest, QuitMakesThisAndEveryLaterPumpReportTheEnd) {
+  EXPECT_EQ(PumpMessages(), 0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(PumpMessages(), -1);
+  EXPECT_EQ(PumpMessages(), -1);
+  EXPECT_EQ(PumpMessages(), -1);
+}
+
+TEST_F(MessagesTest, ClosingTheWindowEndsThePump) {
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_EQ(PumpMessages(), -1);
+  EXPECT_EQ(PumpMessages(), -1);
+}
+
+TEST_F(MessagesTest, PumpWaitsInTheBackgroundUntilFocusReturns) {
+  std::atomic<bool> focus_returned{false};
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  std::thread user([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    focus_returned = true;
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  });
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_TRUE(focus_returned);
+  user.join();
+}
+
+TEST_F(MessagesTest, ClosingTheWindowInTheBackgroundEndsThePump) {
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_EQ(PumpMessages(), -1);
+}
+
+struct KeyCase {
+  const char* name;
+  int key_code;
+  SDL_Scancode scancode;
+};
+
+class KeyTest : public BackendTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, DirectInputCodeReadsItsKey) {
+  const KeyCase& c = GetParam();
+  PushKey(c.scancode, true);
+  EXPECT_EQ(IsKeyDown(c.key_code), 0) << "not before the pump";
+  PumpMessages();
+  for (int code : {1, 28, 57, 203, 205}) EXPECT_EQ(IsKeyDown(code), code == c.key_code ? 1 : 0) << code;
+  PumpMessages();
+  EXPECT_EQ(IsKeyDown(c.key_code), 1) << "held";
+  PushKey(c.scancode, false);
+  PumpMessages();
+  EXPECT_EQ(IsKeyDown(c.key_code), 0) << "released";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
+                         ::testing::Values(KeyCase{"Escape", 1, SDL_SCANCODE_ESCAPE},
+                                           KeyCase{"Return", 28, SDL_SCANCODE_RETURN},
+                                           KeyCase{"Space", 57, SDL_SCANCODE_SPACE},
+                                           KeyCase{"Left", 203, SDL_SCANCODE_LEFT},
+                                           KeyCase{"Right", 205, SDL_SCANCODE_RIGHT}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MessagesTest, TapBetweenTwoPumpsReadsAsDownUntilTheNextPump) {
+  PushKey(SDL_SCANCODE_SPACE, true);
+  PushKey(SDL_SCANCODE_SPACE, false);
+  PumpMessages();
+  EXPECT_EQ(IsKeyDown(57), 1);
+  PumpMessages();
+  EXPECT_EQ(IsKeyDown(57), 0);
+}
+
+TEST_F(MessagesTest, OtherKeysAndCodesReadAsUp) {
+  PushKey(SDL_SCANCODE_A, true);
+  PumpMessages();
+  for (int code : {0, 1, 28, 30, 57, 203, 205, 999}) EXPECT_EQ(IsKeyDown(code), 0) << code;
+}
+
+// Waits of more than 4 ms handle the window's messages; shorter ones do not.
+TEST_F(MessagesTest, LongerWaitsPumpMessages) {
+  PushKey(SDL_SCANCODE_RETURN, true);
+  WaitMilliseconds(4);
+  EXPECT_EQ(IsKeyDown(28), 0);
+  WaitMilliseconds(10);
+  EXPECT_EQ(IsKeyDown(28), 1);
+}
+
+}  // namespace
+}  // namespace backend_test

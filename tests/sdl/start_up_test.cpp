@@ -1,0 +1,75 @@
+// Start-up: one copy per window title, no start without a display, random numbers.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "backend_test.h"
+
+extern char** environ;
+
+namespace backend_test {
+namespace {
+
+// Runs the small program that starts the backend under a title, with the environment given;
+// its exit status.
+int StartAnotherCopy(const std::string& title, std::vector<std::string> environment) {
+  std::vector<char*> arguments{const_cast<char*>(SECOND_COPY), const_cast<char*>(title.c_str()), nullptr};
+  std::vector<char*> variables;
+  for (std::string& variable : environment) variables.push_back(variable.data());
+  variables.push_back(nullptr);
+  pid_t copy = 0;
+  if (posix_spawn(&copy, SECOND_COPY, nullptr, nullptr, arguments.data(), variables.data()) != 0) return -1;
+  int status = 0;
+  waitpid(copy, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> ThisEnvironment() {
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+  return environment;
+}
+
+using StartUpTest = BackendTest;
+
+TEST_F(StartUpTest, SecondCopyUnderTheSameTitleFailsWhileTheFirstRuns) {
+  EXPECT_EQ(StartAnotherCopy(TitleOfThisProcess(), ThisEnvironment()), 255);
+  EXPECT_EQ(StartAnotherCopy(TitleOfThisProcess() + " other", ThisEnvironment()), 0);
+}
+
+TEST_F(StartUpTest, TitleIsFreeAgainAfterShutdown) {
+  ShutdownMedia();
+  EXPECT_EQ(StartAnotherCopy(TitleOfThisProcess(), ThisEnvironment()), 0);
+  SetWindowTitle(TitleOfThisProcess().c_str());
+  ASSERT_EQ(InitializeMedia(), 0);  // for TearDown
+}
+
+// Without SDL_VIDEODRIVER and without a display SDL would open an invisible window.
+TEST(NoDisplayTest, StartFailsWithoutADisplay) {
+  std::vector<std::string> environment;
+  for (const std::string& variable : ThisEnvironment()) {
+    const bool display = variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                         variable.rfind("SDL_VIDEODRIVER=", 0) == 0;
+    if (!display) environment.push_back(variable);
+  }
+  EXPECT_EQ(StartAnotherCopy(TitleOfThisProcess(), environment), 255);
+}
+
+TEST_F(StartUpTest, RandomNumbersCoverZeroToTheMaximumBothIncluded) {
+  for (int maximum : {1, 2, 400, 600}) {
+    std::vector<int> seen(static_cast<std::size_t>(maximum) + 1);
+    for (int draw = 0; draw < 100 * (maximum + 1); ++draw) {
+      const int value = RandomUpTo(maximum);
+      ASSERT_GE(value, 0);
+      ASSERT_LE(value, maximum);
+      ++seen[static_cast<std::size_t>(value)];
+    }
+    for (int value = 0; value <= maximum; ++value) EXPECT_GT(seen[static_cast<std::size_t>(value)], 0) << value;
+  }
+}
+
+}  // namespace
+}  // namespace backend_test
