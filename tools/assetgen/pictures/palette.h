@@ -11,7 +11,7 @@ inline const Ramp kHair{{{166, 92, 42}, {220, 150, 56}, {248, 202, 94}, {255, 23
 inline const Ramp kGold{{{170, 104, 34}, {226, 166, 52}, {254, 216, 102}, {255, 246, 196}}};
 inline const Ramp kRobe{{{118, 128, 196}, {166, 184, 232}, {212, 226, 250}, {246, 250, 255}}};
 // Demons: bruised purple skin, hot eyes, bone-white horns and teeth.
-inline const Ramp kImp{{{84, 30, 78}, {134, 44, 104}, {184, 70, 126}, {226, 116, 150}}};
+inline const Ramp kImp{{{104, 26, 70}, {168, 40, 96}, {218, 72, 118}, {250, 128, 150}}};
 inline const Ramp kDemon{{{70, 18, 44}, {120, 26, 52}, {170, 44, 60}, {214, 86, 80}}};
 inline const Ramp kMembrane{{{60, 22, 64}, {92, 36, 96}, {128, 56, 126}, {164, 86, 152}}};
 inline const Ramp kBone{{{150, 128, 120}, {204, 188, 170}, {244, 234, 214}}};

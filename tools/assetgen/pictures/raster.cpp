@@ -83,11 +83,13 @@ void Canvas::Over(int x, int y, Color c, float a) {
   p = Mix(p, c, std::min(a, 1.0f));
 }
 
-void Canvas::Stamp(const Image& sprite, int x, int y, int factor) {
+void Canvas::Stamp(const Image& sprite, int x, int y, int factor, Color tint) {
   for (int sy = 0; sy < sprite.h * factor; ++sy) {
     for (int sx = 0; sx < sprite.w * factor; ++sx) {
       const Rgb c = sprite.At(sx / factor, sy / factor);
-      if (c != kKey) Over(x + sx, y + sy, ToColor(c), 1.0f);
+      if (c == kKey) continue;
+      const Color colour = ToColor(c);
+      Over(x + sx, y + sy, {colour.r * tint.r, colour.g * tint.g, colour.b * tint.b}, 1.0f);
     }
   }
 }

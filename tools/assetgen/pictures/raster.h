@@ -58,8 +58,9 @@ struct Canvas {
   Color& At(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
   // Lays colour c over pixel (x, y) with opacity a; pixels outside are ignored.
   void Over(int x, int y, Color c, float a);
-  // Lays an image over the canvas (key pixels left out), each pixel a factor × factor block.
-  void Stamp(const Image& sprite, int x, int y, int factor);
+  // Lays an image over the canvas (key pixels left out), each pixel a factor × factor block,
+  // its colours multiplied by `tint`.
+  void Stamp(const Image& sprite, int x, int y, int factor, Color tint = {1.0f, 1.0f, 1.0f});
   // The finished picture, with a faint fixed dither so soft gradients do not band.
   Image ToImage() const;
 

@@ -154,9 +154,11 @@ void PaintTownLights(Canvas& c, float top_y, std::uint32_t seed) {
 }
 
 // The angel or a soul enlarged onto a scene, with a halo of light behind it.
-void StampGlowing(Canvas& c, const Image& sprite, Vec centre, int factor, Color glow, float strength) {
+void StampGlowing(Canvas& c, const Image& sprite, Vec centre, int factor, Color glow, float strength,
+                  Color tint = {1.0f, 1.0f, 1.0f}) {
   PaintGlow(c, centre, sprite.w * factor * 0.75f, glow, strength);
-  c.Stamp(sprite, static_cast<int>(centre.x) - sprite.w * factor / 2, static_cast<int>(centre.y) - sprite.h * factor / 2, factor);
+  c.Stamp(sprite, static_cast<int>(centre.x) - sprite.w * factor / 2, static_cast<int>(centre.y) - sprite.h * factor / 2, factor,
+          tint);
 }
 
 Image Tile(const Image& sheet, int tile_size, int index) { return Crop(sheet, index * tile_size, 0, tile_size, tile_size); }
@@ -258,21 +260,21 @@ constexpr int kBackdropHeight = 15000;
 const Gradient kClimbSky{{0, C(250, 170, 122)},     {260, C(238, 136, 126)},  {700, C(182, 108, 150)},
                          {1500, C(118, 94, 166)},   {3200, C(88, 92, 172)},   {5200, C(98, 112, 194)},
                          {6900, C(150, 142, 214)},  {8000, C(226, 170, 198)}, {9000, C(164, 198, 244)},
-                         {11500, C(124, 186, 250)}, {13200, C(188, 222, 255)}, {14200, C(255, 230, 186)},
-                         {15000, C(255, 242, 212)}};
+                         {11500, C(124, 186, 250)}, {12800, C(168, 210, 255)}, {13900, C(255, 214, 160)},
+                         {15000, C(255, 232, 188)}};
 const Gradient kClimbLight{{0, C(255, 204, 168)},    {2200, C(196, 178, 232)},  {6200, C(220, 200, 244)},
                            {8000, C(255, 226, 222)}, {9800, C(255, 255, 255)}, {13600, C(255, 250, 232)},
                            {14400, C(255, 244, 210)}};
 const Gradient kClimbShadow{{0, C(150, 82, 120)},   {1500, C(72, 62, 130)},   {6000, C(104, 96, 170)},
                             {8000, C(170, 120, 170)}, {9800, C(120, 150, 214)}, {13000, C(150, 170, 220)},
-                            {14300, C(232, 170, 126)}};
+                            {14000, C(226, 150, 112)}};
 
 float ClimbCover(float r) {
   const auto band = [r](float at, float width, float amount) {
     const float d = (r - at) / width;
     return amount * std::exp(-d * d);
   };
-  return 0.32f + 0.22f * (ValueNoise(r / 700.0f, 0.5f, 91) - 0.5f) + band(420, 260, 0.3f) + band(7800, 900, 0.42f) +
+  return 0.32f + 0.22f * (ValueNoise(r / 700.0f, 0.5f, 91) - 0.5f) + band(420, 260, 0.3f) + band(7800, 900, 0.3f) +
          band(11200, 700, 0.18f) + band(14650, 450, 0.35f);
 }
 
@@ -294,9 +296,16 @@ Image Backdrop() {
   const CloudLight light{[&](int y) { return ClimbCover(rise(y)); },
                          [&](int y) { return Sample(kClimbLight, rise(y)); },
                          [&](int y) { return Mix(Sample(kClimbSky, rise(y)), Sample(kClimbShadow, rise(y)), 0.55f); }};
-  PaintClouds(c, {1.0f / 260.0f, 1.0f / 36.0f, 0.2f, 0.45f, 101}, light);
+  PaintClouds(c, {1.0f / 240.0f, 1.0f / 50.0f, 0.2f, 0.4f, 101}, light);
   PaintClouds(c, {1.0f / 150.0f, 1.0f / 80.0f, 0.22f, 0.6f, 202}, light);
-  PaintRays(c, {320.0f, -300.0f}, C(255, 246, 210), 0.5f, 1800.0f, 0, 4400, 5);
+  // Heaven's light: warmer towards the sides, shafts fanning down from above.
+  for (int y = 0; y < 3000; ++y) {
+    for (int x = 0; x < c.w; ++x) {
+      const float side = (x - 320.0f) / 320.0f;
+      c.Over(x, y, C(236, 160, 104), 0.3f * side * side * (1.0f - Smoothstep(0, 3000, static_cast<float>(y))));
+    }
+  }
+  PaintRays(c, {320.0f, -300.0f}, C(255, 252, 236), 0.55f, 1800.0f, 0, 4400, 5);
   PaintClouds(c, {1.0f / 120.0f, 1.0f / 105.0f, 0.16f, 0.72f, 303},
               {[&](int y) { return 0.75f * ClimbCover(rise(y)); }, light.lit, light.shade});
   // Hills of the world below: far and hazy, then near and dark with a village's lights.
@@ -319,6 +328,7 @@ Image TitlePicture() {
                          [](int y) { return Mix(C(150, 130, 210), C(84, 58, 130), Smoothstep(250, 430, static_cast<float>(y))); }, calm};
   PaintClouds(c, {1.0f / 150.0f, 1.0f / 40.0f, 0.2f, 0.55f, 61}, light);
   PaintClouds(c, {1.0f / 90.0f, 1.0f / 60.0f, 0.16f, 0.85f, 62}, light);
+  PaintGlow(c, {320.0f, 700.0f}, 420.0f, C(236, 120, 140), 0.45f);
   PaintHills(c, 600.0f, 50.0f, 1.0f / 140.0f, C(70, 48, 104), 63);
   PaintHills(c, 630.0f, 34.0f, 1.0f / 90.0f, C(40, 26, 60), 64);
   PaintTownLights(c, 612.0f, 65);
@@ -336,58 +346,61 @@ Image TitlePicture() {
 Image EndingPicture(int rank) {
   struct Look {
     Gradient sky;
+    Vec glow_at;
     Color glow;
     float rays;
-    float cover;     // cloud bank
+    float cover;  // how overcast, most of it in a bank along the bottom
     Color lit, shade;
     AngelPose pose;
+    Color tint;  // the light on the angel
     int souls;
     bool rain;
   };
+  const Color daylight{1.0f, 1.0f, 1.0f};
   const Look looks[] = {
-      {{{0, C(255, 248, 226)}, {260, C(255, 228, 176)}, {640, C(255, 206, 150)}}, C(255, 255, 240), 0.6f, 0.8f,
-       C(255, 250, 236), C(236, 176, 132), AngelPose::kGliding, 18, false},
-      {{{0, C(92, 150, 236)}, {300, C(140, 196, 250)}, {640, C(200, 228, 255)}}, C(255, 252, 232), 0.25f, 0.7f,
-       C(255, 255, 255), C(150, 170, 220), AngelPose::kStanding, 9, false},
-      {{{0, C(86, 70, 150)}, {260, C(196, 110, 140)}, {500, C(246, 156, 104)}, {640, C(255, 196, 130)}}, C(255, 210, 150), 0.0f,
-       0.65f, C(255, 200, 170), C(120, 70, 130), AngelPose::kStanding, 3, false},
-      {{{0, C(64, 64, 86)}, {320, C(92, 94, 116)}, {640, C(70, 72, 92)}}, C(150, 150, 170), 0.0f, 0.95f,
-       C(150, 152, 170), C(52, 52, 70), AngelPose::kStanding, 0, true},
+      {{{0, C(255, 246, 222)}, {260, C(255, 226, 170)}, {640, C(255, 198, 140)}}, {320, 150}, C(255, 255, 240), 0.6f, 0.85f,
+       C(255, 250, 236), C(222, 150, 112), AngelPose::kGliding, daylight, 18, false},
+      {{{0, C(92, 150, 236)}, {300, C(140, 196, 250)}, {640, C(200, 228, 255)}}, {320, 150}, C(255, 252, 232), 0.25f, 0.75f,
+       C(255, 255, 255), C(136, 156, 214), AngelPose::kStanding, daylight, 9, false},
+      {{{0, C(86, 70, 150)}, {260, C(196, 110, 140)}, {500, C(246, 156, 104)}, {640, C(255, 196, 130)}}, {320, 150},
+       C(255, 210, 150), 0.0f, 0.65f, C(255, 200, 170), C(120, 70, 130), AngelPose::kStanding, {1.0f, 0.9f, 0.85f}, 3, false},
+      {{{0, C(58, 58, 80)}, {320, C(84, 86, 108)}, {640, C(64, 66, 86)}}, {330, 405}, C(178, 178, 196), 0.0f, 0.95f,
+       C(142, 144, 164), C(46, 46, 64), AngelPose::kStanding, {0.62f, 0.64f, 0.74f}, 0, true},
   };
   const Look& look = looks[std::clamp(rank, 1, 4) - 1];
   Canvas c(640, 640, C(0, 0, 0));
   PaintSky(c, look.sky);
-  PaintGlow(c, {320.0f, 150.0f}, 420.0f, look.glow, 0.6f);
   if (look.rays > 0.0f) PaintRays(c, {320.0f, 40.0f}, C(255, 250, 226), look.rays, 520.0f, 0, 640, 31);
+  // The clouds part around the middle, where the result is written.
   const auto calm = Clearing({330.0f, 405.0f}, 150.0f, 80.0f, 70.0f);
   const float cover = look.cover;
-  const CloudLight light{[rank, cover](int y) {
-                           const float bank = Smoothstep(420, 600, static_cast<float>(y));
-                           return rank == 4 ? cover : cover * (0.35f + 0.65f * bank);
-                         },
+  const bool overcast = look.rain;
+  const CloudLight light{[overcast, cover](int y) { return overcast ? cover : cover * (0.35f + 0.65f * Smoothstep(420, 600, static_cast<float>(y))); },
                          [&look](int) { return look.lit; }, [&look](int) { return look.shade; }, calm};
   PaintClouds(c, {1.0f / 220.0f, 1.0f / 50.0f, 0.25f, 0.5f, 70u + static_cast<std::uint32_t>(rank)}, light);
   PaintClouds(c, {1.0f / 120.0f, 1.0f / 90.0f, 0.16f, 0.85f, 80u + static_cast<std::uint32_t>(rank)}, light);
+  PaintGlow(c, look.glow_at, 300.0f, look.glow, 0.6f);
   if (look.rain) PaintRain(c, C(200, 206, 230), calm, 99);
-  const float glow = rank == 4 ? 0.0f : 0.7f;
   const Vec angel{320.0f, 168.0f};
-  StampGlowing(c, Tile(AngelSheet(look.pose), 64, 1), angel, 3, C(255, 250, 230), glow);
+  StampGlowing(c, Tile(AngelSheet(look.pose), 64, 1), angel, 3, C(255, 250, 230), overcast ? 0.0f : 0.7f, look.tint);
   if (look.pose == AngelPose::kStanding) {
     const Image cloud = CloudPicture();
-    c.Stamp(cloud, static_cast<int>(angel.x) - cloud.w * 3 / 2, static_cast<int>(angel.y) + 37 * 3 - cloud.h * 3 / 2, 3);
+    c.Stamp(cloud, static_cast<int>(angel.x) - cloud.w * 3 / 2, static_cast<int>(angel.y) + 37 * 3 - cloud.h * 3 / 2, 3,
+            look.tint);
   }
   const SoulHue hues[] = {SoulHue::kSky, SoulHue::kRose, SoulHue::kGold};
+  Random random(static_cast<std::uint64_t>(rank));
+  const int on_arc = std::min(look.souls, 10);
   for (int i = 0; i < look.souls; ++i) {
     // Up to ten souls ride an arc over the angel; the rest rise from the clouds below.
-    const int on_arc = std::min(look.souls, 10);
     Vec at{};
     if (i < on_arc) {
       const float a = kPi * (1.0f + (i + 0.5f) / on_arc);
       at = {320.0f + 255.0f * std::cos(a), 250.0f + 190.0f * std::sin(a)};
     } else {
-      const int k = i - on_arc;
-      at = {60.0f + 520.0f * (k + 0.5f) / (look.souls - on_arc), 560.0f + (k % 2 == 0 ? -18.0f : 18.0f)};
+      at = {60.0f + 520.0f * (i - on_arc + 0.5f) / (look.souls - on_arc), 560.0f};
     }
+    at = at + Vec{random.Range(-14.0f, 14.0f), random.Range(-18.0f, 18.0f)};
     StampGlowing(c, Tile(SoulSheet(hues[i % 3]), 32, i % 5), at, 2, C(255, 255, 255), 0.35f);
   }
   return c.ToImage();

@@ -1,5 +1,7 @@
 // The cloud, the enemies, the souls, the plaques and the icon.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "pictures/font.h"
 #include "pictures/palette.h"
@@ -27,14 +29,15 @@ void PaintBatWings(Sprite& s, Vec root, float angle, float length, float axis) {
   }
 }
 
-// A pair of curved horns rising from `base` and its mirror: each a chain of shrinking strokes.
-void PaintHorns(Sprite& s, Vec base, float axis, float size, float curl) {
+// A pair of curved horns rising from `base` and its mirror: a chain of shrinking strokes that
+// leaves at `start` degrees and bends by `curl` degrees at each joint.
+void PaintHorns(Sprite& s, Vec base, float axis, float size, float start, float curl) {
   Vec p = base;
-  float angle = 75.0f;
+  float angle = start;
   for (int i = 0; i < 4; ++i) {
     const Vec next = p + Heading(Radians(angle)) * (size * 0.3f);
-    const Region seg = Stroke(p, next, size * (0.32f - 0.06f * i), size * (0.26f - 0.06f * i));
-    s.Paint(Union(seg, MirrorX(seg, axis)), Flat(kBone.steps[i < 2 ? 1 : 2]));
+    const Region seg = Stroke(p, next, size * (0.3f - 0.06f * i), size * (0.24f - 0.06f * i));
+    s.Paint(Union(seg, MirrorX(seg, axis)), Flat(kBone.steps[i < 2 ? 1 : 2]), kBone.steps[0]);
     p = next;
     angle -= curl;
   }
@@ -56,7 +59,7 @@ Image ImpTile(int t) {
   const Vec tail_end{22.0f, 29.0f + dy};
   s.Paint(Stroke({17.0f, 22.0f + dy}, tail_end, 1.2f, 0.8f), Flat(kImp.steps[1]));
   s.Paint(Polygon({tail_end + Vec{-1.5f, -1.5f}, tail_end + Vec{3.5f, -1.0f}, tail_end + Vec{1.0f, 3.0f}}), Flat(kImp.steps[2]));
-  PaintHorns(s, {12.5f, 11.5f + dy}, 16.0f, 7.0f, 28.0f);
+  PaintHorns(s, {12.0f, 12.0f + dy}, 16.0f, 7.0f, 125.0f, 25.0f);
   s.Paint(Circle(c, 7.2f), Rounded(c, 7.2f, 7.2f, kImp), kImp.steps[0]);
   PaintAngryEyes(s, c + Vec{-3.0f, -1.2f}, 16.0f, 2.2f, 2.0f);
   // A toothy grin.
@@ -83,7 +86,7 @@ Image DemonTile(int t) {
       s.Paint(Stroke(hand, hand + Vec{side * 0.8f + k * 1.6f, 4.0f}, 1.0f, 0.4f), Flat(kBone.steps[2]));
     }
   }
-  PaintHorns(s, {24.5f, 16.0f + dy}, 32.0f, 15.0f, 32.0f);
+  PaintHorns(s, {25.0f, 16.0f + dy}, 32.0f, 15.0f, 160.0f, 36.0f);
   const Vec head{32.0f, 22.0f + dy};
   s.Paint(Ellipse(head, 10.0f, 9.0f), Rounded(head, 10.0f, 9.0f, kDemon, 0.1f), kDemon.steps[0]);
   PaintAngryEyes(s, head + Vec{-4.2f, -0.5f}, 32.0f, 3.0f, 2.4f);
@@ -139,23 +142,27 @@ const Ramp kSoulRamps[] = {
 Image SoulTile(const Ramp& ramp, int t) {
   Sprite s(32, 32);
   const float phase = 2.0f * kPi * t / 5.0f;
-  const float r = 6.6f + 1.0f * std::sin(phase);
-  const Vec core{16.0f, 19.5f};
-  const float sway = 2.2f * std::sin(phase + 1.0f);
-  const Vec tip{16.0f + sway, 5.5f - std::cos(phase)};
-  // A teardrop flame: the body and a flickering tail, brightest at the heart.
-  const Region flame = Union(Circle(core, r), Polygon({core + Vec{-r * 0.92f, -r * 0.4f}, core + Vec{r * 0.92f, -r * 0.4f},
-                                                      {16.0f + sway * 0.6f, 11.5f}, tip, {15.0f + sway * 0.3f, 11.0f}}));
-  s.Paint(flame, [=](Vec p) {
-    const Vec d = p - (core + Vec{-0.8f, -0.8f});
-    const float heat = 1.0f - Length({d.x, d.y * (d.y < 0 ? 0.55f : 1.0f)}) / (r + 1.5f);
-    return ramp.At(heat * 1.15f);
-  });
-  // Orbiting motes of light.
-  for (int k = 0; k < 2; ++k) {
-    const float a = phase + kPi * k;
-    s.Dot(static_cast<int>(16.0f + 11.0f * std::cos(a)), static_cast<int>(20.0f + 4.0f * std::sin(a)), ramp.steps[3]);
+  // A ball of soul-fire trailing a flame that waves and curls as it rises.
+  constexpr int kLinks = 12;
+  struct Link {
+    Vec at;
+    float r;
+    float u;
+  };
+  std::vector<Link> chain;
+  const float r = 6.4f + 0.8f * std::sin(phase);
+  const Vec core{15.5f, 21.0f};
+  for (int k = 0; k <= kLinks; ++k) {
+    const float u = static_cast<float>(k) / kLinks;
+    const float sway = 3.2f * u * std::sin(phase + u * 4.0f);
+    chain.push_back({core + Vec{sway, -u * 16.0f}, r * std::pow(1.0f - u, 0.9f) + 0.6f, u});
   }
+  const auto heat = [chain](Vec p) {
+    float best = -1.0f;
+    for (const Link& l : chain) best = std::max(best, (1.0f - Length(p - l.at) / l.r) * (1.0f - 0.55f * l.u) + 0.05f);
+    return best;
+  };
+  s.Paint([heat](Vec p) { return heat(p) > 0.05f; }, [heat, &ramp](Vec p) { return ramp.At(heat(p) * 1.25f); });
   return s.Finish();
 }
 
@@ -255,9 +262,10 @@ Image PlatePicture(PlateSide side) {
                                Polygon({medal + Vec{-4.6f, 0.5f}, medal + Vec{4.6f, 0.5f}, medal + Vec{1.5f, -9.0f}}));
     s.Paint(flame, [=](Vec p) { return kSoulRamps[0].At(1.2f - Length(p - medal - Vec{0.0f, 2.0f}) / 7.0f); });
   } else {
-    const Region wing = Polygon({medal + Vec{-7.0f, 5.0f}, medal + Vec{-2.0f, -8.0f}, medal + Vec{7.0f, -6.0f},
-                                 medal + Vec{4.0f, -2.0f}, medal + Vec{6.0f, 1.0f}, medal + Vec{2.0f, 2.0f}});
-    s.Paint(wing, Flat(kFeather.steps[3]), kFeather.steps[1]);
+    const Region arrow = Polygon({medal + Vec{0.0f, -8.0f}, medal + Vec{6.5f, -1.0f}, medal + Vec{2.5f, -1.0f},
+                                  medal + Vec{2.5f, 7.0f}, medal + Vec{-2.5f, 7.0f}, medal + Vec{-2.5f, -1.0f},
+                                  medal + Vec{-6.5f, -1.0f}});
+    s.Paint(arrow, [](Vec p) { return kFeather.At(1.0f - (p.y - 29.0f) / 24.0f); }, kFeather.steps[0]);
   }
   const Bitmap label = SmallText(left ? "SOULS" : "HEIGHT");
   const int lx = left ? 86 : 66;
