@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ double RmsLevel(Samples::const_iterator begin, Samples::const_iterator end) {
 }
 
 // The mixer opened at 44.1 kHz, 16-bit stereo, on SDL's dummy audio driver.
-class Mixer : public testing::Test {
+class OpenMixer : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -68,12 +69,14 @@ struct SoundCase {
   double max_seconds;
 };
 
+void PrintTo(const SoundCase& sound, std::ostream* out) { *out << sound.path; }
+
 const SoundCase kSounds[] = {
     {"file/jump2.wav", 0.5}, {"file/get.wav", 0.8},  {"file/hit.wav", 0.5},
     {"file/miss.wav", 1.5},  {"file/bane.wav", 0.8}, {"file/death.wav", 2.0},
 };
 
-class SoundFile : public Mixer, public testing::WithParamInterface<SoundCase> {
+class SoundFile : public OpenMixer, public testing::WithParamInterface<SoundCase> {
  protected:
   // The file's samples as stored, with its format.
   Samples Stored(SDL_AudioSpec& spec) {
@@ -145,13 +148,15 @@ struct MusicCase {
   double max_seconds;
 };
 
+void PrintTo(const MusicCase& music, std::ostream* out) { *out << music.path; }
+
 const MusicCase kMusic[] = {
     {"file/bgm.mp3", 60.0, 120.0},
     {"file/title.mp3", 15.0, 25.0},
     {"file/cleared.mp3", 10.0, 20.0},
 };
 
-class MusicFile : public Mixer, public testing::WithParamInterface<MusicCase> {};
+class MusicFile : public OpenMixer, public testing::WithParamInterface<MusicCase> {};
 
 TEST_P(MusicFile, PlaysAsMp3OfItsLength) {
   Mix_Music* music = Mix_LoadMUS(GetParam().path);
@@ -180,9 +185,11 @@ INSTANTIATE_TEST_SUITE_P(Game, MusicFile, testing::ValuesIn(kMusic), [](const au
 
 constexpr const char* kLoopingMusic = "file/bgm.mp3";
 
+class MusicOfPlay : public OpenMixer {};
+
 // An MP3 encoder adds silence before and after the music; unless the decoder drops it again, it
 // is heard as a gap every time the loop comes round.
-TEST_F(Mixer, MusicOfPlayHasNoSilenceAtItsEnds) {
+TEST_F(MusicOfPlay, HasNoSilenceAtItsEnds) {
   const Samples samples = Decoded(kLoopingMusic);
   const std::size_t ten_ms = kRate / 100 * kChannels;
   ASSERT_GT(samples.size(), 2 * ten_ms);
@@ -212,7 +219,7 @@ struct Recording {
 
 // Played in a loop as the game plays it, the last frame of the music is followed at once by its
 // first: the frames around the loop point are exactly those of the end and the start.
-TEST_F(Mixer, MusicOfPlayComesRoundSeamlessly) {
+TEST_F(MusicOfPlay, ComesRoundSeamlessly) {
   const Samples whole = Decoded(kLoopingMusic);
   Mix_Music* music = Mix_LoadMUS(kLoopingMusic);
   ASSERT_NE(music, nullptr) << Mix_GetError();

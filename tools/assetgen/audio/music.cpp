@@ -148,13 +148,15 @@ synth::Stereo PlayMusic() {
                                                     "Bm | G | D | A | Bm | G | Em | A | "   // bells alone
                                                   + kThemeChords                            // theme again
                                                   + "G:16 | A | Bm | A | ");                // back to the start
-  const std::string soaring_high =
+  // The soaring middle: a line climbing over the subdominant, and its answer, which the bells
+  // double an octave up.
+  const std::string soaring_answer =
       "D6:8 B5:4 G6:4 | E6:8 C#6:4 A6:4 | F#6:6 E6:2 C#6:8 | D6:6 E6:2 F#6:8 | "
       "G6:6 F#6:2 E6:4 B5:4 | D6:6 E6:2 G6:8 | A6:12 G6:2 F#6:2 | E6:12 r:4 | ";
   const std::string soaring = "B5:8 D6:4 G6:4 | E6:8 A6:4 E6:4 | C#6:8 A5:4 F#5:4 | D6:12 C#6:2 B5:2 | "
                               "B5:4 D6:4 G6:6 F#6:2 | E6:4 A6:6 G6:2 F#6:2 E6:2 | F#6:12 E6:2 D6:2 | "
                               "D6:8 r:4 A5:2 C#6:2 | " +
-                              soaring_high;
+                              soaring_answer;
   const std::string theme = std::string(kTheme) + kOpenAnswer + kTheme + kHomeAnswer;
 
   piece.Play(instruments::Lead, score::Notes(theme + soaring), 4, 0.3f, 0.0f, 0.25f);
@@ -162,11 +164,11 @@ synth::Stereo PlayMusic() {
   piece.Play(instruments::Lead, score::Notes("B5:8 D6:8 | C#6:8 E6:8 | D6:8 F#6:8 | E6:12 r:4 |"), 52, 0.3f, 0.0f,
              0.25f);
 
-  // Bells: a call in the intro, the soaring line an octave up, and the middle eight alone.
+  // Bells: a call in the intro, the soaring answer an octave up, and the middle eight alone.
   piece.Play(instruments::Celesta, score::Notes("D6:4 F#6:4 A6:8 | C#6:4 E6:4 A6:8 | D6:4 F#6:4 B6:8 | "
                                                 "B6:4 A6:4 G6:4 E6:4 |"),
              0, 0.22f, 0.35f, 0.3f);
-  piece.Play(instruments::Celesta, Transposed(score::Notes(soaring_high), 12), 28, 0.1f, 0.35f, 0.3f);
+  piece.Play(instruments::Celesta, Transposed(score::Notes(soaring_answer), 12), 28, 0.1f, 0.35f, 0.3f);
   piece.Play(instruments::Celesta, score::Notes("F#6:6 D6:2 B5:8 | G6:6 D6:2 B5:8 | A6:6 F#6:2 D6:8 | "
                                                 "E6:6 C#6:2 A5:8 | B6:6 F#6:2 D6:8 | B6:6 G6:2 D6:8 | "
                                                 "G6:6 E6:2 B5:8 | C#6:4 E6:4 A6:4 C#7:4 |"),
