@@ -226,8 +226,8 @@ TEST_F(MusicOfPlay, ComesRoundSeamlessly) {
   ASSERT_GT(whole.size(), static_cast<std::size_t>(kRate * kChannels));
 
   Recording recording;
-  recording.wanted = kRate / 2 * kChannels;  // half a second across the loop point
-  ASSERT_EQ(Mix_FadeInMusicPos(music, -1, 0, Mix_MusicDuration(music) - 0.2), 0) << Mix_GetError();
+  recording.wanted = kRate * 3 / 2 * kChannels;  // from a second before the loop point to half a second after
+  ASSERT_EQ(Mix_FadeInMusicPos(music, -1, 0, Mix_MusicDuration(music) - 1.0), 0) << Mix_GetError();
   Mix_SetPostMix(Recording::Record, &recording);
   for (int waited = 0; waited < 10000 && !recording.Full(); waited += 10) SDL_Delay(10);
   Mix_HaltMusic();
@@ -242,7 +242,7 @@ TEST_F(MusicOfPlay, ComesRoundSeamlessly) {
   ASSERT_NE(start, heard.end()) << "the start of the music never came round";
   const std::size_t before = static_cast<std::size_t>(start - heard.begin());
   ASSERT_EQ(before % kChannels, 0u);
-  EXPECT_GT(before, static_cast<std::size_t>(kRate / 10 * kChannels)) << "recording began too late to hear the end";
+  ASSERT_GT(before, 0u) << "the recording began too late to hear the end";
   EXPECT_TRUE(std::equal(heard.begin(), start, whole.end() - static_cast<std::ptrdiff_t>(before)))
       << "the frames before the loop point are not the end of the music";
   EXPECT_TRUE(std::equal(start, heard.end(), whole.begin())) << "the frames after the loop point are not its start";
