@@ -61,7 +61,7 @@ void PaintBody(Sprite& s, float dy) {
   // Sleeves meeting at hands folded in prayer.
   const Region sleeve = Stroke(at(26.5f, 30), at(30.0f, 37.5f), 2.8f, 3.2f);
   s.Paint(Union(sleeve, MirrorX(sleeve, kAxis)), Upright(32.0f, 9.0f, kRobe, 0.1f), kRobe.steps[0]);
-  s.Paint(Ellipse(at(32, 38.5f), 2.6f, 2.4f), Rounded(at(32, 38.5f), 2.6f, 2.4f, kSkin), kSkin.steps[0]);
+  s.Paint(Ellipse(at(32, 38.5f), 2.2f, 2.0f), Rounded(at(32, 38.0f), 2.2f, 2.2f, kSkin, 0.2f), kSkin.steps[1]);
 }
 
 void PaintHead(Sprite& s, float dy) {

@@ -15,7 +15,7 @@ struct Bitmap {
   std::vector<bool> bits;
 };
 
-// Capitals, digits, space and . : - ! × in 5 × 7 cells, one column apart.
+// Capitals, digits, space and full stop in 5 × 7 cells, one column apart.
 Bitmap SmallText(const std::string& text);
 // The letters of "VOLUKIRA!" in 8 × 10 cells with two-pixel strokes.
 Bitmap LogoText(const std::string& text);

@@ -93,5 +93,6 @@ bool WritePictures(const std::string& root) {
   ok = WriteIcon(icon, root + "/src/platform/sdl/icon_103.inc") && ok;
   entries.push_back({"icon 103", &icon});
   ok = SavePng(ContactSheet(entries), root + "/build/assets-sheet.png") && ok;
+  IMG_Quit();
   return ok;
 }

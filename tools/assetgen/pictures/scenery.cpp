@@ -163,6 +163,23 @@ void StampGlowing(Canvas& c, const Image& sprite, Vec centre, int factor, Color 
 
 Image Tile(const Image& sheet, int tile_size, int index) { return Crop(sheet, index * tile_size, 0, tile_size, tile_size); }
 
+// The gate of heaven, far off: two pillars under a round arch, light pouring through.
+void PaintGate(Canvas& c, Vec arch_centre, float radius, float bottom, float pillar, Color colour, float strength) {
+  PaintGlow(c, arch_centre + Vec{0.0f, (bottom - arch_centre.y) * 0.4f}, radius * 2.2f, C(255, 255, 246), 0.8f);
+  for (int y = std::max(0, static_cast<int>(arch_centre.y - radius - 2)); y < std::min(c.h, static_cast<int>(bottom)); ++y) {
+    for (int x = 0; x < c.w; ++x) {
+      const Vec p{x + 0.5f, y + 0.5f};
+      // Distance outside the stone: the ring above the arch's centre, the pillars below it.
+      const float d = p.y < arch_centre.y ? std::fabs(Length(p - arch_centre) - (radius - pillar / 2)) - pillar / 2
+                                          : std::fabs(std::fabs(p.x - arch_centre.x) - (radius - pillar / 2)) - pillar / 2;
+      const float fade = 1.0f - Smoothstep(arch_centre.y, bottom, p.y);
+      const bool within = p.y < arch_centre.y ? Length(p - arch_centre) < radius : std::fabs(p.x - arch_centre.x) < radius;
+      if (within) c.Over(x, y, C(255, 255, 250), 0.3f * fade);
+      c.Over(x, y, colour, strength * Clamp01(0.5f - d) * (0.4f + 0.6f * fade));
+    }
+  }
+}
+
 // Two passes of a box blur of radius r over a w × h field: a soft glow from a hard shape.
 std::vector<float> Blur(std::vector<float> field, int w, int h, int r) {
   std::vector<float> tmp(field.size());
@@ -190,7 +207,8 @@ std::vector<float> Blur(std::vector<float> field, int w, int h, int r) {
 void PaintLogo(Canvas& c, const std::string& text, int scale, int top) {
   const Bitmap b = LogoText(text);
   const int left = (c.w - b.w * scale) / 2;
-  const auto letter = [&](int x, int y) { return b.At((x - left + scale * 64) / scale - 64, (y - top + scale * 64) / scale - 64); };
+  const auto cell = [scale](int v) { return static_cast<int>(std::floor(static_cast<float>(v) / scale)); };
+  const auto letter = [&](int x, int y) { return b.At(cell(x - left), cell(y - top)); };
   const auto near_letter = [&](int x, int y, int reach) {
     for (int dy = -reach; dy <= reach; ++dy) {
       for (int dx = -reach; dx <= reach; ++dx) {
@@ -260,8 +278,8 @@ constexpr int kBackdropHeight = 15000;
 const Gradient kClimbSky{{0, C(250, 170, 122)},     {260, C(238, 136, 126)},  {700, C(182, 108, 150)},
                          {1500, C(118, 94, 166)},   {3200, C(88, 92, 172)},   {5200, C(98, 112, 194)},
                          {6900, C(150, 142, 214)},  {8000, C(226, 170, 198)}, {9000, C(164, 198, 244)},
-                         {11500, C(124, 186, 250)}, {12800, C(168, 210, 255)}, {13900, C(255, 214, 160)},
-                         {15000, C(255, 232, 188)}};
+                         {11500, C(124, 186, 250)}, {12800, C(168, 210, 255)}, {13350, C(220, 232, 252)}, {13900, C(255, 226, 180)},
+                         {15000, C(255, 238, 204)}};
 const Gradient kClimbLight{{0, C(255, 204, 168)},    {2200, C(196, 178, 232)},  {6200, C(220, 200, 244)},
                            {8000, C(255, 226, 222)}, {9800, C(255, 255, 255)}, {13600, C(255, 250, 232)},
                            {14400, C(255, 244, 210)}};
@@ -302,12 +320,13 @@ Image Backdrop() {
   for (int y = 0; y < 3000; ++y) {
     for (int x = 0; x < c.w; ++x) {
       const float side = (x - 320.0f) / 320.0f;
-      c.Over(x, y, C(236, 160, 104), 0.3f * side * side * (1.0f - Smoothstep(0, 3000, static_cast<float>(y))));
+      c.Over(x, y, C(240, 170, 110), 0.22f * side * side * (1.0f - Smoothstep(0, 3000, static_cast<float>(y))));
     }
   }
   PaintRays(c, {320.0f, -300.0f}, C(255, 252, 236), 0.55f, 1800.0f, 0, 4400, 5);
   PaintClouds(c, {1.0f / 120.0f, 1.0f / 105.0f, 0.16f, 0.72f, 303},
               {[&](int y) { return 0.75f * ClimbCover(rise(y)); }, light.lit, light.shade});
+  PaintGate(c, {320.0f, 170.0f}, 120.0f, 520.0f, 22.0f, C(255, 248, 228), 0.75f);
   // Hills of the world below: far and hazy, then near and dark with a village's lights.
   PaintHills(c, h - 150.0f, 90.0f, 1.0f / 160.0f, C(128, 92, 140), 41);
   PaintHills(c, h - 70.0f, 80.0f, 1.0f / 110.0f, C(58, 40, 78), 42);

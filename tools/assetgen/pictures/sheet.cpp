@@ -32,8 +32,7 @@ Image Display(const Image& image) {
     return out;
   }
   if (image.w >= 640) return Shrink(image, 2);
-  if (image.w <= 64) return Enlarge(image, 4);
-  return Enlarge(image, image.w <= 160 ? 3 : 2);
+  return Enlarge(image, image.h <= 32 ? 4 : image.h <= 64 ? 3 : 2);
 }
 
 void DrawLabel(Image& page, const std::string& text, int x, int y) {
