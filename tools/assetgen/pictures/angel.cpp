@@ -7,10 +7,7 @@
 namespace pictures {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kAxis = 32.0f;  // the figure is symmetric about the tile's middle
-
-float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
 // How one wing is held: the arm rises from the shoulder at `lift` degrees to the wrist, and the
 // feathers fan from hanging straight down (open 0) to spreading out past the wrist (open 1).
@@ -45,9 +42,9 @@ void PaintWings(Sprite& s, WingPose pose, float shoulder_y) {
 void PaintBody(Sprite& s, float dy) {
   const auto at = [dy](float x, float y) { return Vec{x, y + dy}; };
   // The robe, flaring from the shoulders to a scalloped hem above the feet.
-  const Region robe = Polygon({at(27, 27), at(37, 27), at(40, 32), at(41, 44), at(44, 56), at(41, 59 - dy),
-                               at(36, 58 - dy), at(32, 59 - dy), at(28, 58 - dy), at(23, 59 - dy), at(20, 56),
-                               at(23, 44), at(24, 32)});
+  const Region robe =
+      Polygon({at(27, 27), at(37, 27), at(40, 32), at(41, 44), at(44, 56), at(41, 59 - dy), at(36, 58 - dy),
+               at(32, 59 - dy), at(28, 58 - dy), at(23, 59 - dy), at(20, 56), at(23, 44), at(24, 32)});
   s.Paint(robe, Upright(32.0f, 11.0f, kRobe), kRobe.steps[0]);
   for (const float x : {28.0f, 36.0f}) {
     s.Paint(Intersect(robe, Stroke(at(x, 44), at(x + (x - 32) * 0.35f, 58), 0.5f, 0.6f)), Flat(kRobe.steps[1]));
@@ -75,7 +72,8 @@ void PaintHead(Sprite& s, float dy) {
   s.Paint(hair, Rounded(at(32, 18.0f), 8.6f, 8.6f, kHair), kHair.steps[0]);
   const Region face = Ellipse(at(32, 21.6f), 6.2f, 5.6f);
   s.Paint(face, Rounded(at(32, 21.0f), 6.2f, 6.2f, kSkin, 0.15f));
-  const Region fringe = Intersect(face, [dy](Vec p) { return p.y < 17.6f + dy + 1.4f * std::fabs(std::sin(p.x * 0.9f)); });
+  const Region fringe =
+      Intersect(face, [dy](Vec p) { return p.y < 17.6f + dy + 1.4f * std::fabs(std::sin(p.x * 0.9f)); });
   s.Paint(fringe, Rounded(at(32, 18.0f), 8.6f, 8.6f, kHair));
   for (const int x : {29, 34}) {
     s.Dot(x, static_cast<int>(21 + dy), kEyeDark);
@@ -96,25 +94,18 @@ Image AngelTile(WingPose wings, float dy) {
 }  // namespace
 
 Image AngelSheet(AngelPose pose) {
-  std::vector<Image> tiles;
-  for (int t = 0; t < 4; ++t) {
+  return Sheet(4, [pose](int t) {
     const float wave = std::sin(t * kPi / 2.0f);  // 0, 1, 0, -1: one beat over the sheet
-    switch (pose) {
-      case AngelPose::kStanding:
-        tiles.push_back(AngelTile({62.0f + 6.0f * wave, 8.0f, 0.12f + 0.08f * wave, 17.0f}, t == 1 || t == 2 ? 1.0f : 0.0f));
-        break;
-      case AngelPose::kJumping: {
-        constexpr float kLift[] = {78.0f, 35.0f, -25.0f, 30.0f};
-        constexpr float kOpen[] = {0.85f, 1.0f, 0.8f, 0.55f};
-        tiles.push_back(AngelTile({kLift[t], 9.0f, kOpen[t], 17.0f}, 0.0f));
-        break;
-      }
-      case AngelPose::kGliding:
-        tiles.push_back(AngelTile({14.0f + 4.0f * wave, 10.0f, 1.0f, 17.5f}, 0.0f));
-        break;
+    if (pose == AngelPose::kStanding) {
+      return AngelTile({62.0f + 6.0f * wave, 8.0f, 0.12f + 0.08f * wave, 17.0f}, t == 1 || t == 2 ? 1.0f : 0.0f);
     }
-  }
-  return Sheet(tiles);
+    if (pose == AngelPose::kJumping) {
+      constexpr float kLift[] = {70.0f, 35.0f, -25.0f, 30.0f};
+      constexpr float kOpen[] = {0.6f, 1.0f, 0.8f, 0.55f};
+      return AngelTile({kLift[t], 9.0f, kOpen[t], 17.0f}, 0.0f);
+    }
+    return AngelTile({14.0f + 4.0f * wave, 10.0f, 1.0f, 17.5f}, 0.0f);  // gliding
+  });
 }
 
 }  // namespace pictures

@@ -8,7 +8,9 @@ namespace pictures {
 
 // Which pixels of a line of text are set, row by row.
 struct Bitmap {
-  bool At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && bits[static_cast<std::size_t>(y) * w + x]; }
+  bool At(int x, int y) const {
+    return x >= 0 && y >= 0 && x < w && y < h && bits[static_cast<std::size_t>(y) * w + x];
+  }
 
   int w = 0;
   int h = 0;

@@ -5,7 +5,8 @@
 namespace pictures {
 
 std::uint32_t Hash(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = seed ^ (static_cast<std::uint32_t>(x) * 0x9e3779b1u) ^ (static_cast<std::uint32_t>(y) * 0x85ebca77u);
+  std::uint32_t h =
+      seed ^ (static_cast<std::uint32_t>(x) * 0x9e3779b1u) ^ (static_cast<std::uint32_t>(y) * 0x85ebca77u);
   h ^= h >> 16;
   h *= 0x7feb352du;
   h ^= h >> 15;

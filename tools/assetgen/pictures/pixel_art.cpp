@@ -44,9 +44,15 @@ Region Polygon(std::vector<Vec> corners) {
   };
 }
 
-Region Union(Region a, Region b) { return [=](Vec p) { return a(p) || b(p); }; }
-Region Minus(Region a, Region b) { return [=](Vec p) { return a(p) && !b(p); }; }
-Region Intersect(Region a, Region b) { return [=](Vec p) { return a(p) && b(p); }; }
+Region Union(Region a, Region b) {
+  return [=](Vec p) { return a(p) || b(p); };
+}
+Region Minus(Region a, Region b) {
+  return [=](Vec p) { return a(p) && !b(p); };
+}
+Region Intersect(Region a, Region b) {
+  return [=](Vec p) { return a(p) && b(p); };
+}
 
 Region MirrorX(Region r, float axis) {
   return [=](Vec p) { return r({2.0f * axis - p.x, p.y}); };
@@ -147,9 +153,13 @@ Image Sprite::Finish() const {
   return out;
 }
 
-Image Sheet(const std::vector<Image>& tiles) {
-  Image out(tiles.front().w * static_cast<int>(tiles.size()), tiles.front().h, kKey);
-  for (std::size_t i = 0; i < tiles.size(); ++i) Blit(tiles[i], out, static_cast<int>(i) * tiles[i].w, 0, false);
+Image Sheet(int count, const std::function<Image(int)>& tile) {
+  Image out;
+  for (int i = 0; i < count; ++i) {
+    const Image t = tile(i);
+    if (i == 0) out = Image(t.w * count, t.h, kKey);
+    Blit(t, out, i * t.w, 0, false);
+  }
   return out;
 }
 

@@ -11,6 +11,9 @@ namespace pictures {
 // The ink of every sprite's outline: a deep plum, dark against the sky, never near the key.
 inline constexpr Rgb kInk{38, 24, 58};
 
+inline constexpr float kPi = 3.14159265f;
+inline constexpr float Radians(float degrees) { return degrees * kPi / 180.0f; }
+
 struct Vec {
   float x, y;
 };
@@ -75,7 +78,7 @@ class Sprite {
   std::vector<bool> covered_;
 };
 
-// Lays finished tiles side by side in one row: a sprite sheet.
-Image Sheet(const std::vector<Image>& tiles);
+// A sprite sheet: tiles 0 .. count - 1, drawn by `tile`, side by side in one row.
+Image Sheet(int count, const std::function<Image(int)>& tile);
 
 }  // namespace pictures

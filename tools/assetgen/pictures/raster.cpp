@@ -12,9 +12,7 @@
 
 namespace pictures {
 
-Color Mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Color Mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Color Scale(Color c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 Color Add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 Color ToColor(Rgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f}; }
@@ -175,9 +173,9 @@ std::vector<std::uint8_t> IndexedBmpBytes(const Image& image) {
   PutLe(out, 40, 4);  // BITMAPINFOHEADER
   PutLe(out, static_cast<std::uint32_t>(image.w), 4);
   PutLe(out, static_cast<std::uint32_t>(image.h), 4);  // positive: rows stored bottom-up
-  PutLe(out, 1, 2);                                     // planes
-  PutLe(out, 8, 2);                                     // bits per pixel
-  PutLe(out, 0, 4);                                     // no compression
+  PutLe(out, 1, 2);                                    // planes
+  PutLe(out, 8, 2);                                    // bits per pixel
+  PutLe(out, 0, 4);                                    // no compression
   PutLe(out, static_cast<std::uint32_t>(stride * image.h), 4);
   PutLe(out, 2835, 4);  // 72 dpi
   PutLe(out, 2835, 4);

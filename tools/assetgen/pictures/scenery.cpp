@@ -16,9 +16,9 @@
 namespace pictures {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
-Color C(int r, int g, int b) { return ToColor(Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)}); }
+Color C(int r, int g, int b) {
+  return ToColor(Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)});
+}
 
 // Colours along a line (rows, usually); `at` between two stops blends them smoothly.
 struct Stop {
@@ -55,7 +55,8 @@ void PaintGlow(Canvas& c, Vec centre, float radius, Color colour, float strength
 }
 
 // Shafts of light fanning down from a source above the picture.
-void PaintRays(Canvas& c, Vec source, Color colour, float strength, float reach, int y_from, int y_to, std::uint32_t seed) {
+void PaintRays(Canvas& c, Vec source, Color colour, float strength, float reach, int y_from, int y_to,
+               std::uint32_t seed) {
   for (int y = std::max(0, y_from); y < std::min(c.h, y_to); ++y) {
     for (int x = 0; x < c.w; ++x) {
       const Vec d = Vec{x + 0.5f, y + 0.5f} - source;
@@ -99,9 +100,9 @@ struct CloudLayer {
 
 // What a cloud layer needs to know about each row and pixel of its picture.
 struct CloudLight {
-  std::function<float(int)> cover;   // 0 clear .. 1 overcast
-  std::function<Color(int)> lit;     // the colour of sunlit tops
-  std::function<Color(int)> shade;   // the colour of the undersides
+  std::function<float(int)> cover;                                      // 0 clear .. 1 overcast
+  std::function<Color(int)> lit;                                        // the colour of sunlit tops
+  std::function<Color(int)> shade;                                      // the colour of the undersides
   std::function<float(int, int)> calm = [](int, int) { return 0.0f; };  // 1 keeps a pixel clear
 };
 
@@ -157,23 +158,28 @@ void PaintTownLights(Canvas& c, float top_y, std::uint32_t seed) {
 void StampGlowing(Canvas& c, const Image& sprite, Vec centre, int factor, Color glow, float strength,
                   Color tint = {1.0f, 1.0f, 1.0f}) {
   PaintGlow(c, centre, sprite.w * factor * 0.75f, glow, strength);
-  c.Stamp(sprite, static_cast<int>(centre.x) - sprite.w * factor / 2, static_cast<int>(centre.y) - sprite.h * factor / 2, factor,
-          tint);
+  c.Stamp(sprite, static_cast<int>(centre.x) - sprite.w * factor / 2,
+          static_cast<int>(centre.y) - sprite.h * factor / 2, factor, tint);
 }
 
-Image Tile(const Image& sheet, int tile_size, int index) { return Crop(sheet, index * tile_size, 0, tile_size, tile_size); }
+Image Tile(const Image& sheet, int tile_size, int index) {
+  return Crop(sheet, index * tile_size, 0, tile_size, tile_size);
+}
 
 // The gate of heaven, far off: two pillars under a round arch, light pouring through.
 void PaintGate(Canvas& c, Vec arch_centre, float radius, float bottom, float pillar, Color colour, float strength) {
   PaintGlow(c, arch_centre + Vec{0.0f, (bottom - arch_centre.y) * 0.4f}, radius * 2.2f, C(255, 255, 246), 0.8f);
-  for (int y = std::max(0, static_cast<int>(arch_centre.y - radius - 2)); y < std::min(c.h, static_cast<int>(bottom)); ++y) {
+  for (int y = std::max(0, static_cast<int>(arch_centre.y - radius - 2)); y < std::min(c.h, static_cast<int>(bottom));
+       ++y) {
     for (int x = 0; x < c.w; ++x) {
       const Vec p{x + 0.5f, y + 0.5f};
       // Distance outside the stone: the ring above the arch's centre, the pillars below it.
-      const float d = p.y < arch_centre.y ? std::fabs(Length(p - arch_centre) - (radius - pillar / 2)) - pillar / 2
-                                          : std::fabs(std::fabs(p.x - arch_centre.x) - (radius - pillar / 2)) - pillar / 2;
+      const float d = p.y < arch_centre.y
+                          ? std::fabs(Length(p - arch_centre) - (radius - pillar / 2)) - pillar / 2
+                          : std::fabs(std::fabs(p.x - arch_centre.x) - (radius - pillar / 2)) - pillar / 2;
       const float fade = 1.0f - Smoothstep(arch_centre.y, bottom, p.y);
-      const bool within = p.y < arch_centre.y ? Length(p - arch_centre) < radius : std::fabs(p.x - arch_centre.x) < radius;
+      const bool within =
+          p.y < arch_centre.y ? Length(p - arch_centre) < radius : std::fabs(p.x - arch_centre.x) < radius;
       if (within) c.Over(x, y, C(255, 255, 250), 0.3f * fade);
       c.Over(x, y, colour, strength * Clamp01(0.5f - d) * (0.4f + 0.6f * fade));
     }
@@ -224,7 +230,8 @@ void PaintLogo(Canvas& c, const std::string& text, int scale, int top) {
     for (int x = 0; x < c.w; ++x) glow[static_cast<std::size_t>(y - y0) * c.w + x] = letter(x, y) ? 1.0f : 0.0f;
   }
   glow = Blur(std::move(glow), c.w, y1 - y0, 9);
-  const Gradient fill{{0, C(255, 252, 234)}, {0.35f, C(255, 224, 120)}, {0.7f, C(250, 176, 64)}, {1.0f, C(226, 112, 48)}};
+  const Gradient fill{
+      {0, C(255, 252, 234)}, {0.35f, C(255, 224, 120)}, {0.7f, C(250, 176, 64)}, {1.0f, C(226, 112, 48)}};
   const Color ink = ToColor(kInk);
   for (int y = y0; y < y1; ++y) {
     for (int x = 0; x < c.w; ++x) {
@@ -275,15 +282,15 @@ std::function<float(int, int)> Clearing(Vec centre, float rx, float ry, float ma
 
 constexpr int kBackdropHeight = 15000;
 
-const Gradient kClimbSky{{0, C(250, 170, 122)},     {260, C(238, 136, 126)},  {700, C(182, 108, 150)},
-                         {1500, C(118, 94, 166)},   {3200, C(88, 92, 172)},   {5200, C(98, 112, 194)},
-                         {6900, C(150, 142, 214)},  {8000, C(226, 170, 198)}, {9000, C(164, 198, 244)},
-                         {11500, C(124, 186, 250)}, {12800, C(168, 210, 255)}, {13350, C(220, 232, 252)}, {13900, C(255, 226, 180)},
-                         {15000, C(255, 238, 204)}};
-const Gradient kClimbLight{{0, C(255, 204, 168)},    {2200, C(196, 178, 232)},  {6200, C(220, 200, 244)},
+const Gradient kClimbSky{{0, C(250, 170, 122)},     {260, C(238, 136, 126)},   {700, C(182, 108, 150)},
+                         {1500, C(118, 94, 166)},   {3200, C(88, 92, 172)},    {5200, C(98, 112, 194)},
+                         {6900, C(150, 142, 214)},  {8000, C(226, 170, 198)},  {9000, C(164, 198, 244)},
+                         {11500, C(124, 186, 250)}, {12800, C(168, 210, 255)}, {13350, C(220, 232, 252)},
+                         {13900, C(255, 226, 180)}, {15000, C(255, 238, 204)}};
+const Gradient kClimbLight{{0, C(255, 204, 168)},    {2200, C(196, 178, 232)}, {6200, C(220, 200, 244)},
                            {8000, C(255, 226, 222)}, {9800, C(255, 255, 255)}, {13600, C(255, 250, 232)},
                            {14400, C(255, 244, 210)}};
-const Gradient kClimbShadow{{0, C(150, 82, 120)},   {1500, C(72, 62, 130)},   {6000, C(104, 96, 170)},
+const Gradient kClimbShadow{{0, C(150, 82, 120)},     {1500, C(72, 62, 130)},   {6000, C(104, 96, 170)},
                             {8000, C(170, 120, 170)}, {9800, C(120, 150, 214)}, {13000, C(150, 170, 220)},
                             {14000, C(226, 150, 112)}};
 
@@ -310,7 +317,13 @@ Image Backdrop() {
   // The last light of the day over the world below, the first light of heaven at the top.
   PaintGlow(c, {455.0f, h - 150.0f}, 520.0f, C(255, 200, 140), 0.55f);
   PaintGlow(c, {320.0f, -260.0f}, 1300.0f, C(255, 250, 226), 0.8f);
-  PaintStars(c, [&](int y) { const float r = rise(y); return Smoothstep(500, 1800, r) * (1.0f - Smoothstep(4800, 7200, r)); }, 17);
+  PaintStars(
+      c,
+      [&](int y) {
+        const float r = rise(y);
+        return Smoothstep(500, 1800, r) * (1.0f - Smoothstep(4800, 7200, r));
+      },
+      17);
   const CloudLight light{[&](int y) { return ClimbCover(rise(y)); },
                          [&](int y) { return Sample(kClimbLight, rise(y)); },
                          [&](int y) { return Mix(Sample(kClimbSky, rise(y)), Sample(kClimbShadow, rise(y)), 0.55f); }};
@@ -336,15 +349,27 @@ Image Backdrop() {
 
 Image TitlePicture() {
   Canvas c(640, 640, C(0, 0, 0));
-  PaintSky(c, {{0, C(255, 238, 196)}, {150, C(190, 214, 252)}, {300, C(150, 150, 226)}, {390, C(124, 96, 176)},
-               {460, C(50, 38, 94)}, {540, C(34, 26, 70)}, {640, C(30, 22, 58)}});
+  PaintSky(c, {{0, C(255, 238, 196)},
+               {150, C(190, 214, 252)},
+               {300, C(150, 150, 226)},
+               {390, C(124, 96, 176)},
+               {460, C(50, 38, 94)},
+               {540, C(34, 26, 70)},
+               {640, C(30, 22, 58)}});
   PaintGlow(c, {320.0f, -60.0f}, 460.0f, C(255, 248, 224), 0.9f);
   PaintRays(c, {320.0f, -120.0f}, C(255, 246, 214), 0.45f, 420.0f, 0, 460, 11);
   const auto calm = Clearing({320.0f, 488.0f}, 130.0f, 22.0f, 30.0f);
-  PaintStars(c, [&](int y) { return Smoothstep(380, 470, static_cast<float>(y)) * 1.6f * (y < 462 || y > 514 ? 1.0f : 0.0f); }, 23);
-  const CloudLight light{[](int y) { return 0.9f * Smoothstep(200, 330, static_cast<float>(y)) * (1.0f - Smoothstep(400, 450, static_cast<float>(y))); },
-                         [](int y) { return Mix(C(255, 236, 214), C(236, 170, 190), Smoothstep(250, 430, static_cast<float>(y))); },
-                         [](int y) { return Mix(C(150, 130, 210), C(84, 58, 130), Smoothstep(250, 430, static_cast<float>(y))); }, calm};
+  // Stars over the dusk, none in the band of the prompt.
+  PaintStars(
+      c, [&](int y) { return Smoothstep(380, 470, static_cast<float>(y)) * 1.6f * (y < 462 || y > 514 ? 1.0f : 0.0f); },
+      23);
+  const CloudLight light{
+      [](int y) {
+        return 0.9f * Smoothstep(200, 330, static_cast<float>(y)) *
+               (1.0f - Smoothstep(400, 450, static_cast<float>(y)));
+      },
+      [](int y) { return Mix(C(255, 236, 214), C(236, 170, 190), Smoothstep(250, 430, static_cast<float>(y))); },
+      [](int y) { return Mix(C(150, 130, 210), C(84, 58, 130), Smoothstep(250, 430, static_cast<float>(y))); }, calm};
   PaintClouds(c, {1.0f / 150.0f, 1.0f / 40.0f, 0.2f, 0.55f, 61}, light);
   PaintClouds(c, {1.0f / 90.0f, 1.0f / 60.0f, 0.16f, 0.85f, 62}, light);
   PaintGlow(c, {320.0f, 700.0f}, 420.0f, C(236, 120, 140), 0.45f);
@@ -376,16 +401,27 @@ Image EndingPicture(int rank) {
     bool rain;
   };
   const Color daylight{1.0f, 1.0f, 1.0f};
+  // clang-format off
   const Look looks[] = {
-      {{{0, C(255, 246, 222)}, {260, C(255, 226, 170)}, {640, C(255, 198, 140)}}, {320, 150}, C(255, 255, 240), 0.6f, 0.85f,
-       C(255, 250, 236), C(222, 150, 112), AngelPose::kGliding, daylight, 18, false},
-      {{{0, C(92, 150, 236)}, {300, C(140, 196, 250)}, {640, C(200, 228, 255)}}, {320, 150}, C(255, 252, 232), 0.25f, 0.75f,
-       C(255, 255, 255), C(136, 156, 214), AngelPose::kStanding, daylight, 9, false},
+      // 1: radiant heaven, golden light pouring down, a host of souls around the angel.
+      {{{0, C(255, 246, 222)}, {260, C(255, 226, 170)}, {640, C(255, 198, 140)}}, {320, 150}, C(255, 255, 240), 0.6f,
+       0.85f, C(255, 250, 236), C(222, 150, 112),
+       AngelPose::kGliding, daylight, 18, false},
+      // 2: a clear blue day above the clouds.
+      {{{0, C(92, 150, 236)}, {300, C(140, 196, 250)}, {640, C(200, 228, 255)}}, {320, 150}, C(255, 252, 232), 0.25f,
+       0.75f, C(255, 255, 255), C(136, 156, 214),
+       AngelPose::kStanding, daylight, 9, false},
+      // 3: a sunset, a few souls.
       {{{0, C(86, 70, 150)}, {260, C(196, 110, 140)}, {500, C(246, 156, 104)}, {640, C(255, 196, 130)}}, {320, 150},
-       C(255, 210, 150), 0.0f, 0.65f, C(255, 200, 170), C(120, 70, 130), AngelPose::kStanding, {1.0f, 0.9f, 0.85f}, 3, false},
-      {{{0, C(58, 58, 80)}, {320, C(84, 86, 108)}, {640, C(64, 66, 86)}}, {330, 405}, C(178, 178, 196), 0.0f, 0.95f,
-       C(142, 144, 164), C(46, 46, 64), AngelPose::kStanding, {0.62f, 0.64f, 0.74f}, 0, true},
+       C(255, 210, 150), 0.0f,
+       0.65f, C(255, 200, 170), C(120, 70, 130),
+       AngelPose::kStanding, {1.0f, 0.9f, 0.85f}, 3, false},
+      // 4: a gloomy overcast sky in the rain, the angel alone in the grey light.
+      {{{0, C(58, 58, 80)}, {320, C(84, 86, 108)}, {640, C(64, 66, 86)}}, {330, 405}, C(178, 178, 196), 0.0f,
+       0.95f, C(142, 144, 164), C(46, 46, 64),
+       AngelPose::kStanding, {0.62f, 0.64f, 0.74f}, 0, true},
   };
+  // clang-format on
   const Look& look = looks[std::clamp(rank, 1, 4) - 1];
   Canvas c(640, 640, C(0, 0, 0));
   PaintSky(c, look.sky);
@@ -394,7 +430,10 @@ Image EndingPicture(int rank) {
   const auto calm = Clearing({330.0f, 405.0f}, 150.0f, 80.0f, 70.0f);
   const float cover = look.cover;
   const bool overcast = look.rain;
-  const CloudLight light{[overcast, cover](int y) { return overcast ? cover : cover * (0.35f + 0.65f * Smoothstep(420, 600, static_cast<float>(y))); },
+  const CloudLight light{[overcast, cover](int y) {
+                           return overcast ? cover
+                                           : cover * (0.35f + 0.65f * Smoothstep(420, 600, static_cast<float>(y)));
+                         },
                          [&look](int) { return look.lit; }, [&look](int) { return look.shade; }, calm};
   PaintClouds(c, {1.0f / 220.0f, 1.0f / 50.0f, 0.25f, 0.5f, 70u + static_cast<std::uint32_t>(rank)}, light);
   PaintClouds(c, {1.0f / 120.0f, 1.0f / 90.0f, 0.16f, 0.85f, 80u + static_cast<std::uint32_t>(rank)}, light);

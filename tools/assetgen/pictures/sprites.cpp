@@ -1,27 +1,25 @@
 // The cloud, the enemies, the souls, the plaques and the icon.
+#include "pictures/sprites.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "pictures/font.h"
 #include "pictures/palette.h"
-#include "pictures/sprites.h"
 
 namespace pictures {
 namespace {
-
-constexpr float kPi = 3.14159265f;
-
-float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
 // A bat wing on the right of `root`: three finger bones fanning from `angle` degrees with a
 // scalloped membrane between them; the left wing is its mirror about `axis`.
 void PaintBatWings(Sprite& s, Vec root, float angle, float length, float axis) {
   Vec tips[3];
-  for (int i = 0; i < 3; ++i) tips[i] = root + Heading(Radians(angle + 28.0f - 28.0f * i)) * (length * (1.0f - 0.17f * i));
+  for (int i = 0; i < 3; ++i)
+    tips[i] = root + Heading(Radians(angle + 28.0f - 28.0f * i)) * (length * (1.0f - 0.17f * i));
   const auto scallop = [root](Vec a, Vec b) { return root + ((a + b) * 0.5f - root) * 0.72f; };
-  const Region membrane = Polygon({root, tips[0], scallop(tips[0], tips[1]), tips[1], scallop(tips[1], tips[2]), tips[2],
-                                   root + Heading(Radians(angle - 70.0f)) * (length * 0.35f)});
+  const Region membrane = Polygon({root, tips[0], scallop(tips[0], tips[1]), tips[1], scallop(tips[1], tips[2]),
+                                   tips[2], root + Heading(Radians(angle - 70.0f)) * (length * 0.35f)});
   s.Paint(Union(membrane, MirrorX(membrane, axis)), Upright(axis, length * 2.0f, kMembrane, 0.1f), kMembrane.steps[0]);
   for (const Vec tip : tips) {
     const Region bone = Stroke(root, tip, 0.9f, 0.5f);
@@ -43,10 +41,12 @@ void PaintHorns(Sprite& s, Vec base, float axis, float size, float start, float 
   }
 }
 
-// Two slanted, glowing eyes centred `gap` apart about `axis`.
+// Two slanted, glowing eyes: the one centred at `left` and its mirror about `axis`.
 void PaintAngryEyes(Sprite& s, Vec left, float axis, float rx, float ry) {
-  const Region eye = Intersect(Ellipse(left, rx, ry), [=](Vec p) { return p.y - left.y >= (p.x - left.x) * 0.6f - ry * 0.3f; });
-  s.Paint(Union(eye, MirrorX(eye, axis)), [=](Vec p) { return p.y < left.y ? kEyeGlow : kEyeHot; }, kInk);
+  const Region eye =
+      Intersect(Ellipse(left, rx, ry), [=](Vec p) { return p.y - left.y >= (p.x - left.x) * 0.6f - ry * 0.3f; });
+  s.Paint(
+      Union(eye, MirrorX(eye, axis)), [=](Vec p) { return p.y < left.y ? kEyeGlow : kEyeHot; }, kInk);
 }
 
 Image ImpTile(int t) {
@@ -58,12 +58,14 @@ Image ImpTile(int t) {
   // Tail with an arrow tip.
   const Vec tail_end{22.0f, 29.0f + dy};
   s.Paint(Stroke({17.0f, 22.0f + dy}, tail_end, 1.2f, 0.8f), Flat(kImp.steps[1]));
-  s.Paint(Polygon({tail_end + Vec{-1.5f, -1.5f}, tail_end + Vec{3.5f, -1.0f}, tail_end + Vec{1.0f, 3.0f}}), Flat(kImp.steps[2]));
+  s.Paint(Polygon({tail_end + Vec{-1.5f, -1.5f}, tail_end + Vec{3.5f, -1.0f}, tail_end + Vec{1.0f, 3.0f}}),
+          Flat(kImp.steps[2]));
   PaintHorns(s, {12.0f, 12.0f + dy}, 16.0f, 7.0f, 125.0f, 25.0f);
   s.Paint(Circle(c, 7.2f), Rounded(c, 7.2f, 7.2f, kImp), kImp.steps[0]);
   PaintAngryEyes(s, c + Vec{-3.0f, -1.2f}, 16.0f, 2.2f, 2.0f);
   // A toothy grin.
-  s.Paint(Ellipse(c + Vec{0.0f, 3.6f}, 3.2f, 1.4f), [=](Vec p) { return static_cast<int>(p.x) % 2 == 0 ? kBone.steps[2] : kInk; });
+  s.Paint(Ellipse(c + Vec{0.0f, 3.6f}, 3.2f, 1.4f),
+          [=](Vec p) { return static_cast<int>(p.x) % 2 == 0 ? kBone.steps[2] : kInk; });
   return s.Finish();
 }
 
@@ -73,7 +75,11 @@ Image DemonTile(int t) {
   const float dy = std::round(1.5f * std::sin(phase));
   PaintBatWings(s, {40.0f, 26.0f + dy}, 12.0f + 26.0f * std::cos(phase), 22.0f, 32.0f);
   // The body tapers into a smoky tail: it floats.
-  const Region tail = Polygon({{22.0f, 40.0f + dy}, {42.0f, 40.0f + dy}, {36.0f, 54.0f + dy}, {33.0f + 2.0f * std::sin(phase), 61.0f}, {28.0f, 52.0f + dy}});
+  const Region tail = Polygon({{22.0f, 40.0f + dy},
+                               {42.0f, 40.0f + dy},
+                               {36.0f, 54.0f + dy},
+                               {33.0f + 2.0f * std::sin(phase), 61.0f},
+                               {28.0f, 52.0f + dy}});
   s.Paint(tail, Upright(32.0f, 10.0f, kDemon, -0.15f), kDemon.steps[0]);
   const Vec body{32.0f, 36.0f + dy};
   s.Paint(Ellipse(body, 12.5f, 11.0f), Rounded(body, 12.5f, 11.0f, kDemon), kDemon.steps[0]);
@@ -94,7 +100,8 @@ Image DemonTile(int t) {
   const Vec mouth = head + Vec{0.0f, 5.0f};
   s.Paint(Ellipse(mouth, 4.6f, 2.2f), Flat(kInk));
   for (const float x : {-2.5f, 2.5f}) {
-    s.Paint(Polygon({mouth + Vec{x - 1.2f, -2.0f}, mouth + Vec{x + 1.2f, -2.0f}, mouth + Vec{x, 1.6f}}), Flat(kBone.steps[2]));
+    s.Paint(Polygon({mouth + Vec{x - 1.2f, -2.0f}, mouth + Vec{x + 1.2f, -2.0f}, mouth + Vec{x, 1.6f}}),
+            Flat(kBone.steps[2]));
   }
   return s.Finish();
 }
@@ -122,14 +129,14 @@ Image SpringTile(int t) {
   const Vec head{24.0f, top_y - ry + 2.0f};
   for (int k = -2; k <= 2; ++k) {
     const Vec root = head + Vec{k * rx * 0.36f, -ry * 0.78f + std::fabs(static_cast<float>(k)) * 1.2f};
-    s.Paint(Polygon({root + Vec{-2.2f, 1.5f}, root + Vec{2.2f, 1.5f}, root + Vec{k * 0.8f, -4.5f}}), Flat(kBone.steps[1]), kBone.steps[0]);
+    s.Paint(Polygon({root + Vec{-2.2f, 1.5f}, root + Vec{2.2f, 1.5f}, root + Vec{k * 0.8f, -4.5f}}),
+            Flat(kBone.steps[1]), kBone.steps[0]);
   }
   s.Paint(Ellipse(head, rx, ry), Rounded(head, rx, ry, kSpringBody), kSpringBody.steps[0]);
   PaintAngryEyes(s, head + Vec{-4.5f, -2.0f}, 24.0f, 2.6f, 2.6f);
   const Vec mouth = head + Vec{0.0f, ry * 0.42f};
-  s.Paint(Ellipse(mouth, rx * 0.5f, 2.0f), [=](Vec p) {
-    return (static_cast<int>(p.x) % 3 == 0) != (p.y < mouth.y) ? kInk : kBone.steps[2];
-  });
+  s.Paint(Ellipse(mouth, rx * 0.5f, 2.0f),
+          [=](Vec p) { return (static_cast<int>(p.x) % 3 == 0) != (p.y < mouth.y) ? kInk : kBone.steps[2]; });
   return s.Finish();
 }
 
@@ -175,30 +182,19 @@ Image CloudPicture() {
     float rx, ry;
   };
   // Back puffs first, then the flat top the angel stands on, then the billows in front.
-  const Puff puffs[] = {{{18, 22}, 9.0f, 8.0f},   {{70, 22}, 9.0f, 8.0f},   {{44, 21}, 27.0f, 7.5f},
-                        {{28, 28}, 10.0f, 7.5f},  {{46, 30}, 10.0f, 7.0f},  {{62, 29}, 9.5f, 7.0f},
-                        {{12, 28}, 7.0f, 6.0f},   {{77, 28}, 7.0f, 6.0f}};
-  for (const Puff& p : puffs) s.Paint(Ellipse(p.c, p.rx, p.ry), Rounded(p.c, p.rx, p.ry, kFeather, 0.12f), kFeather.steps[1]);
+  const Puff puffs[] = {{{18, 22}, 9.0f, 8.0f},  {{70, 22}, 9.0f, 8.0f},  {{44, 21}, 27.0f, 7.5f},
+                        {{28, 28}, 10.0f, 7.5f}, {{46, 30}, 10.0f, 7.0f}, {{62, 29}, 9.5f, 7.0f},
+                        {{12, 28}, 7.0f, 6.0f},  {{77, 28}, 7.0f, 6.0f}};
+  for (const Puff& p : puffs)
+    s.Paint(Ellipse(p.c, p.rx, p.ry), Rounded(p.c, p.rx, p.ry, kFeather, 0.12f), kFeather.steps[1]);
   return s.Finish();
 }
 
-Image ImpSheet() {
-  std::vector<Image> tiles;
-  for (int t = 0; t < 9; ++t) tiles.push_back(ImpTile(t));
-  return Sheet(tiles);
-}
+Image ImpSheet() { return Sheet(9, ImpTile); }
 
-Image DemonSheet() {
-  std::vector<Image> tiles;
-  for (int t = 0; t < 4; ++t) tiles.push_back(DemonTile(t));
-  return Sheet(tiles);
-}
+Image DemonSheet() { return Sheet(4, DemonTile); }
 
-Image SpringSheet() {
-  std::vector<Image> tiles;
-  for (int t = 0; t < 6; ++t) tiles.push_back(SpringTile(t));
-  return Sheet(tiles);
-}
+Image SpringSheet() { return Sheet(6, SpringTile); }
 
 Image ReaperPicture() {
   Sprite s(64, 64);
@@ -206,7 +202,8 @@ Image ReaperPicture() {
   s.Paint(Stroke({13.0f, 60.0f}, {20.0f, 8.0f}, 1.6f, 1.6f), Flat({120, 84, 60}), {70, 44, 34});
   const Region blade = Intersect(Minus(Ellipse({36.0f, 14.0f}, 19.0f, 10.0f), Ellipse({39.0f, 18.0f}, 18.0f, 9.0f)),
                                  [](Vec p) { return p.x > 19.0f && p.y < 17.0f; });
-  s.Paint(blade, [](Vec p) { return kSteel.steps[p.y < 9.0f ? 3 : 2]; }, kSteel.steps[0]);
+  s.Paint(
+      blade, [](Vec p) { return kSteel.steps[p.y < 9.0f ? 3 : 2]; }, kSteel.steps[0]);
   // The cloak, ragged at the hem.
   std::vector<Vec> cloak{{32.0f, 9.0f}, {41.0f, 14.0f}, {44.0f, 30.0f}, {50.0f, 48.0f}};
   for (int k = 0; k <= 8; ++k) {
@@ -228,31 +225,26 @@ Image ReaperPicture() {
 
 Image SoulSheet(SoulHue hue) {
   const Ramp& ramp = kSoulRamps[static_cast<int>(hue)];
-  std::vector<Image> tiles;
-  for (int t = 0; t < 5; ++t) tiles.push_back(SoulTile(ramp, t));
-  return Sheet(tiles);
+  return Sheet(5, [&ramp](int t) { return SoulTile(ramp, t); });
 }
 
 Image PlatePicture(PlateSide side) {
+  // A tab rising from the bottom edge of the window, flush with its side, the free top corner
+  // rounded: a gold frame around a parchment panel.
   const bool left = side == PlateSide::kSouls;
-  // Drawn as the left plaque; the right one is its mirror image with its own emblem and label.
+  const auto tab = [left](float inset) -> Region {
+    return [=](Vec p) {
+      const float x = left ? p.x : 160.0f - p.x;  // across from the window's edge
+      if (p.y < 6.0f + inset || x > 156.0f - inset) return false;
+      const Vec corner{144.0f, 18.0f};
+      return x < corner.x || p.y > corner.y || Length(Vec{x, p.y} - corner) <= 12.0f - inset;
+    };
+  };
   Sprite s(160, 60);
+  s.Paint(tab(0.0f), [](Vec p) { return kGold.At(1.0f - (p.y - 6.0f) / 60.0f); });
   const Ramp parchment{{{214, 194, 160}, {236, 222, 190}, {248, 240, 218}, {255, 250, 236}}};
-  const Region frame = [=](Vec p) {
-    const float x = left ? p.x : 160.0f - p.x;
-    if (p.y < 6.0f || x > 156.0f) return false;
-    const Vec corner{144.0f, 18.0f};
-    return x < corner.x || p.y > corner.y || Length(Vec{x, p.y} - corner) <= 12.0f;
-  };
-  s.Paint(frame, [](Vec p) { return kGold.At(1.0f - (p.y - 6.0f) / 60.0f); });
-  const Region panel = [=](Vec p) {
-    const float x = left ? p.x : 160.0f - p.x;
-    if (p.y < 10.0f || x > 152.0f) return false;
-    const Vec corner{144.0f, 18.0f};
-    return x < corner.x || p.y > corner.y || Length(Vec{x, p.y} - corner) <= 8.0f;
-  };
-  s.Paint(panel, [&parchment](Vec p) { return parchment.At(1.05f - (p.y - 10.0f) / 70.0f); }, kGold.steps[0]);
-  // The emblem medallion.
+  s.Paint(
+      tab(4.0f), [&parchment](Vec p) { return parchment.At(1.05f - (p.y - 10.0f) / 70.0f); }, kGold.steps[0]);
   // The emblem sits left of the soul count, and right of the counter and the closing text.
   const Vec medal{left ? 42.0f : 141.0f, 37.0f};
   s.Paint(Circle(medal, 13.0f), Rounded(medal, 13.0f, 13.0f, kGold), kGold.steps[0]);
@@ -262,11 +254,13 @@ Image PlatePicture(PlateSide side) {
                                Polygon({medal + Vec{-4.6f, 0.5f}, medal + Vec{4.6f, 0.5f}, medal + Vec{1.5f, -9.0f}}));
     s.Paint(flame, [=](Vec p) { return kSoulRamps[0].At(1.2f - Length(p - medal - Vec{0.0f, 2.0f}) / 7.0f); });
   } else {
-    const Region arrow = Polygon({medal + Vec{0.0f, -8.0f}, medal + Vec{6.5f, -1.0f}, medal + Vec{2.5f, -1.0f},
-                                  medal + Vec{2.5f, 7.0f}, medal + Vec{-2.5f, 7.0f}, medal + Vec{-2.5f, -1.0f},
-                                  medal + Vec{-6.5f, -1.0f}});
-    s.Paint(arrow, [](Vec p) { return kFeather.At(1.0f - (p.y - 29.0f) / 24.0f); }, kFeather.steps[0]);
+    const Region arrow =
+        Polygon({medal + Vec{0.0f, -8.0f}, medal + Vec{6.5f, -1.0f}, medal + Vec{2.5f, -1.0f}, medal + Vec{2.5f, 7.0f},
+                 medal + Vec{-2.5f, 7.0f}, medal + Vec{-2.5f, -1.0f}, medal + Vec{-6.5f, -1.0f}});
+    s.Paint(
+        arrow, [](Vec p) { return kFeather.At(1.0f - (p.y - 29.0f) / 24.0f); }, kFeather.steps[0]);
   }
+  // A small engraved label above where the number is written.
   const Bitmap label = SmallText(left ? "SOULS" : "HEIGHT");
   const int lx = left ? 86 : 66;
   for (int y = 0; y < label.h; ++y) {
@@ -283,13 +277,15 @@ Image IconPicture() {
   for (const float side : {-1.0f, 1.0f}) {
     for (int k = 0; k < 3; ++k) {
       const Vec base{12.0f + side * 5.0f, 13.0f + k * 1.5f};
-      s.Paint(Stroke(base, base + Vec{side * (8.5f - k), 4.0f + k * 2.5f - 6.0f}, 2.3f, 1.0f), Flat(kFeather.steps[3 - k % 2]), kFeather.steps[0]);
+      s.Paint(Stroke(base, base + Vec{side * (8.5f - k), 4.0f + k * 2.5f - 6.0f}, 2.3f, 1.0f),
+              Flat(kFeather.steps[3 - k % 2]), kFeather.steps[0]);
     }
   }
   s.Paint(Minus(Ellipse({12.0f, 3.6f}, 6.0f, 2.0f), Ellipse({12.0f, 3.6f}, 3.6f, 0.8f)), Flat(kGold.steps[2]), kInk);
   s.Paint(Ellipse({12.0f, 13.0f}, 7.0f, 6.8f), Rounded({12.0f, 12.5f}, 7.0f, 7.0f, kHair), kInk);
   s.Paint(Ellipse({12.0f, 15.0f}, 5.4f, 5.0f), Rounded({12.0f, 14.5f}, 5.4f, 5.4f, kSkin, 0.15f), kHair.steps[0]);
-  s.Paint(Intersect(Ellipse({12.0f, 15.0f}, 5.4f, 5.0f), [](Vec p) { return p.y < 11.5f + std::fabs(std::sin(p.x * 1.1f)); }),
+  s.Paint(Intersect(Ellipse({12.0f, 15.0f}, 5.4f, 5.0f),
+                    [](Vec p) { return p.y < 11.5f + std::fabs(std::sin(p.x * 1.1f)); }),
           Rounded({12.0f, 12.5f}, 7.0f, 7.0f, kHair));
   for (const int x : {9, 14}) {
     s.Dot(x, 15, kEyeDark);
