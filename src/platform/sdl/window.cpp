@@ -121,34 +121,33 @@ bool IsSoftwareRasteriser(const char* gl_renderer) {
 // the display runs at the game's rate, to avoid tearing; the game's own clock sets its pace.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   const char* video_driver = SDL_GetCurrentVideoDriver();
-  const char* asked_for = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   SDL_Renderer* renderer = nullptr;
-  if (asked_for || std::strcmp(video_driver, "dummy") == 0) {
+  bool vsync = false;
+  char passed_over[160] = "";
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || std::strcmp(video_driver, "dummy") == 0) {
     renderer = SDL_CreateRenderer(window, -1, 0);
   } else {
     SDL_DisplayMode mode;
-    const bool display_at_game_rate =
-        SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
-        std::abs(mode.refresh_rate - backend.frames_per_second) <= 1;
-    renderer = SDL_CreateRenderer(window, -1,
-                                  SDL_RENDERER_ACCELERATED | (display_at_game_rate ? SDL_RENDERER_PRESENTVSYNC : 0));
+    vsync = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+            std::abs(mode.refresh_rate - backend.frames_per_second) <= 1;
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     const char* gl_renderer = renderer ? OpenGlRenderer(renderer) : nullptr;
     if (IsSoftwareRasteriser(gl_renderer)) {
-      Diagnose("OpenGL runs on %s, a software rasteriser: drawing with SDL's software renderer instead",
-               gl_renderer);
+      std::snprintf(passed_over, sizeof passed_over, " (OpenGL runs on %s, a software rasteriser)", gl_renderer);
       SDL_DestroyRenderer(renderer);
       renderer = nullptr;
     }
     if (!renderer) {
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      vsync = false;
     }
   }
   if (renderer) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
-    Diagnose("renderer %s on the %s video driver%s", info.name, video_driver,
-             (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", with vsync" : "");
+    Diagnose("renderer %s%s on the %s video driver%s", info.name, vsync ? " with vsync" : "", video_driver,
+             passed_over);
   }
   return renderer;
 }
