@@ -55,9 +55,9 @@ void ShowBackBuffer();
 // One diagnostic line on standard error.
 void Diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The services, started by InitializeMedia once the renderer exists, in this order, and
-// stopped by ShutdownMedia in the reverse order. A service that cannot start says so once
-// and leaves its operations doing nothing.
+// The services, started by InitializeMedia once the renderer exists, in this order; those
+// that hold anything are stopped by ShutdownMedia in the reverse order. A service that
+// cannot start says so once and leaves its operations doing nothing.
 void StartImages();
 void StopImages();
 void StartText();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
@@ -93,6 +94,13 @@ void ShowBackBuffer() {
 
 void SetFramePacing(bool on) { pacing = on; }
 
+std::vector<std::uint32_t> ReadBackBuffer() {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(backend.width) * backend.height);
+  SDL_RenderReadPixels(backend.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), backend.width * 4);
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
 }  // namespace sdl_backend
 
 using sdl_backend::backend;
@@ -134,11 +142,4 @@ void WaitMilliseconds(int milliseconds) {
     while (SDL_GetPerformanceCounter() < pump_until && PumpMessages() == 0) SDL_Delay(1);
   }
   WaitUntil(end);
-}
-
-std::vector<std::uint32_t> sdl_backend::ReadBackBuffer() {
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(backend.width) * backend.height);
-  SDL_RenderReadPixels(backend.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), backend.width * 4);
-  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
-  return pixels;
 }

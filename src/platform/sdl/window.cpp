@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -61,13 +62,17 @@ bool TakeInstanceLock(const std::string& name) {
   // The name is exactly the bytes used: the rest of sun_path would be part of it otherwise.
   const socklen_t used = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
   const int lock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (lock < 0) return false;
-  if (bind(lock, reinterpret_cast<const sockaddr*>(&address), used) != 0) {
-    close(lock);
-    return false;
+  if (lock >= 0 && bind(lock, reinterpret_cast<const sockaddr*>(&address), used) == 0) {
+    instance_lock = lock;
+    return true;
   }
-  instance_lock = lock;
-  return true;
+  if (errno == EADDRINUSE) {
+    Diagnose("\"%s\" is already running", name.c_str());
+  } else {
+    Diagnose("cannot tell whether \"%s\" is already running: %s", name.c_str(), std::strerror(errno));
+  }
+  if (lock >= 0) close(lock);
+  return false;
 }
 
 void ReleaseInstanceLock() {
@@ -152,8 +157,9 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return renderer;
 }
 
-int Fail(const char* what) {
-  Diagnose("%s: %s", what, SDL_GetError());
+// One line on what failed and why, and everything started so far undone.
+int Fail(const char* what, const char* why) {
+  Diagnose("%s: %s", what, why);
   ShutdownMedia();
   return -1;
 }
@@ -177,25 +183,19 @@ void SetScreenMode(int width, int height, int /*color_bits: always 32 here*/, in
 
 int InitializeMedia() {
   using namespace sdl_backend;
-  if (!TakeInstanceLock(backend.title)) {
-    Diagnose("\"%s\" is already running", backend.title.c_str());
-    return -1;
-  }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video");
-  if (!DisplayReachable()) {
-    SDL_SetError("no X11 or Wayland display could be reached");
-    return Fail("no display");
-  }
+  if (!TakeInstanceLock(backend.title)) return -1;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
+  if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
   backend.window = SDL_CreateWindow(backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     backend.width, backend.height,
                                     backend.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (!backend.window) return Fail("no window");
+  if (!backend.window) return Fail("no window", SDL_GetError());
   SetIcon(backend.window, backend.icon_resource);
   backend.renderer = CreateRenderer(backend.window);
-  if (!backend.renderer) return Fail("no renderer");
+  if (!backend.renderer) return Fail("no renderer", SDL_GetError());
   backend.back_buffer = SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                           backend.width, backend.height);
-  if (!backend.back_buffer) return Fail("no back buffer");
+  if (!backend.back_buffer) return Fail("no back buffer", SDL_GetError());
   SDL_SetTextureBlendMode(backend.back_buffer, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(backend.back_buffer, SDL_ScaleModeNearest);
   backend.clip = {0, 0, backend.width, backend.height};
