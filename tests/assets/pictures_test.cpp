@@ -77,9 +77,9 @@ struct Sheet {
 
 // Every keyed picture of the game, single pictures as sheets of one tile.
 const Sheet kKeyedSheets[] = {
-    {"angel3.bmp", 4, 64, 64}, {"angel4.bmp", 4, 64, 64}, {"angel5.bmp", 4, 64, 64}, {"zako1.bmp", 9, 32, 32},
-    {"zako3.bmp", 6, 48, 48},  {"zako4.bmp", 4, 64, 64},  {"soul4.bmp", 5, 32, 32},  {"soul5.bmp", 5, 32, 32},
-    {"soul6.bmp", 5, 32, 32},  {"death.bmp", 1, 64, 64},  {"cl.bmp", 1, 88, 40},    {"plate1.bmp", 1, 160, 60},
+    {"angel3.bmp", 4, 64, 64},  {"angel4.bmp", 4, 64, 64}, {"angel5.bmp", 4, 64, 64}, {"zako1.bmp", 9, 32, 32},
+    {"zako3.bmp", 6, 48, 48},   {"zako4.bmp", 4, 64, 64},  {"soul4.bmp", 5, 32, 32},  {"soul5.bmp", 5, 32, 32},
+    {"soul6.bmp", 5, 32, 32},   {"death.bmp", 1, 64, 64},  {"cl.bmp", 1, 88, 40},     {"plate1.bmp", 1, 160, 60},
     {"plate2.bmp", 1, 160, 60},
 };
 

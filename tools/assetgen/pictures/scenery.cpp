@@ -54,7 +54,8 @@ void PaintGlow(Canvas& c, Vec centre, float radius, Color colour, float strength
   }
 }
 
-// Shafts of light fanning down from a source above the picture.
+// Shafts of light fanning down from a source above the picture, over rows y_from .. y_to;
+// they fade out over the last part of the range, leaving no edge.
 void PaintRays(Canvas& c, Vec source, Color colour, float strength, float reach, int y_from, int y_to,
                std::uint32_t seed) {
   for (int y = std::max(0, y_from); y < std::min(c.h, y_to); ++y) {
@@ -63,7 +64,9 @@ void PaintRays(Canvas& c, Vec source, Color colour, float strength, float reach,
       const float angle = std::atan2(d.x, d.y);
       const float shaft = Smoothstep(0.45f, 0.8f, ValueNoise(angle * 14.0f, 0.5f, seed)) * 0.7f +
                           Smoothstep(0.5f, 0.9f, ValueNoise(angle * 37.0f, 3.5f, seed + 7)) * 0.3f;
-      const float fade = std::exp(-Length(d) / reach);
+      const float fade =
+          std::exp(-Length(d) / reach) *
+          (1.0f - Smoothstep(y_from + 0.6f * (y_to - y_from), static_cast<float>(y_to), static_cast<float>(y)));
       c.Over(x, y, colour, strength * shaft * fade);
     }
   }
@@ -366,7 +369,7 @@ Image TitlePicture() {
   const CloudLight light{
       [](int y) {
         return 0.9f * Smoothstep(200, 330, static_cast<float>(y)) *
-               (1.0f - Smoothstep(400, 450, static_cast<float>(y)));
+               (1.0f - Smoothstep(350, 460, static_cast<float>(y)));
       },
       [](int y) { return Mix(C(255, 236, 214), C(236, 170, 190), Smoothstep(250, 430, static_cast<float>(y))); },
       [](int y) { return Mix(C(150, 130, 210), C(84, 58, 130), Smoothstep(250, 430, static_cast<float>(y))); }, calm};
