@@ -2,7 +2,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,12 +46,15 @@ TEST_F(StartUpTest, TitleIsFreeAgainAfterShutdown) {
   ASSERT_EQ(InitializeMedia(), 0);  // for TearDown
 }
 
-// Without SDL_VIDEODRIVER and without a display SDL would open an invisible window.
+// Without SDL_VIDEODRIVER and without a display SDL would open an invisible window. (Wayland
+// finds its display through XDG_RUNTIME_DIR even without WAYLAND_DISPLAY.)
 TEST(NoDisplayTest, StartFailsWithoutADisplay) {
   std::vector<std::string> environment;
   for (const std::string& variable : ThisEnvironment()) {
-    const bool display = variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-                         variable.rfind("SDL_VIDEODRIVER=", 0) == 0;
+    bool display = false;
+    for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "SDL_VIDEODRIVER="}) {
+      display = display || variable.rfind(name, 0) == 0;
+    }
     if (!display) environment.push_back(variable);
   }
   EXPECT_EQ(StartAnotherCopy(TitleOfThisProcess(), environment), 255);
