@@ -79,10 +79,10 @@ const SoundCase kSounds[] = {
 class SoundFile : public OpenMixer, public testing::WithParamInterface<SoundCase> {
  protected:
   // The file's samples as stored, with its format.
-  Samples Stored(SDL_AudioSpec& spec) {
+  Samples Stored(SDL_AudioSpec& layout) {
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(GetParam().path, &spec, &buffer, &bytes) == nullptr) {
+    if (SDL_LoadWAV(GetParam().path, &layout, &buffer, &bytes) == nullptr) {
       ADD_FAILURE() << GetParam().path << ": " << SDL_GetError();
       return {};
     }
@@ -94,12 +94,12 @@ class SoundFile : public OpenMixer, public testing::WithParamInterface<SoundCase
 };
 
 TEST_P(SoundFile, IsShort16BitPcmAt44100Hz) {
-  SDL_AudioSpec spec{};
-  const Samples samples = Stored(spec);
-  EXPECT_EQ(spec.format, AUDIO_S16LSB);
-  EXPECT_EQ(spec.freq, kRate);
-  ASSERT_GE(spec.channels, 1);
-  const double seconds = static_cast<double>(samples.size()) / spec.channels / kRate;
+  SDL_AudioSpec layout{};
+  const Samples samples = Stored(layout);
+  EXPECT_EQ(layout.format, AUDIO_S16LSB);
+  EXPECT_EQ(layout.freq, kRate);
+  ASSERT_GE(layout.channels, 1);
+  const double seconds = static_cast<double>(samples.size()) / layout.channels / kRate;
   EXPECT_GT(seconds, 0.1);
   EXPECT_LE(seconds, GetParam().max_seconds);
 }
@@ -114,8 +114,8 @@ TEST_P(SoundFile, LoadsAsAGameSound) {
 // Several sounds play at once over the music: each peaks well below full scale, and none is
 // so quiet that it is lost.
 TEST_P(SoundFile, PeaksBelowFullScaleWithoutOffset) {
-  SDL_AudioSpec spec{};
-  const Samples samples = Stored(spec);
+  SDL_AudioSpec layout{};
+  const Samples samples = Stored(layout);
   ASSERT_FALSE(samples.empty());
   EXPECT_LT(PeakLevel(samples), 0.8);
   EXPECT_GT(PeakLevel(samples), 0.25);
@@ -126,8 +126,8 @@ TEST_P(SoundFile, PeaksBelowFullScaleWithoutOffset) {
 
 // A sound that starts or stops away from zero clicks.
 TEST_P(SoundFile, StartsAndEndsInSilence) {
-  SDL_AudioSpec spec{};
-  const Samples samples = Stored(spec);
+  SDL_AudioSpec layout{};
+  const Samples samples = Stored(layout);
   ASSERT_GT(samples.size(), 8u);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_LT(Level(samples[i]), 0.01) << "sample " << i;
