@@ -64,7 +64,7 @@ char32_t NextCharacter(const char*& text) {
   return code;
 }
 
-// Asks fontconfig for the kit's own default face, or a fixed-pitch Japanese gothic that
+// Asks fontconfig for MS Gothic, or else a fixed-pitch Japanese gothic that
 // covers the game's characters: coverage weighs more than the family in fontconfig's match.
 bool FindDefaultFont() {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("ＭＳ ゴシック,monospace:lang=ja:weight=demibold"));
