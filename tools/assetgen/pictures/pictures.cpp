@@ -81,8 +81,9 @@ bool WritePictures(const std::string& root) {
   }
   const std::vector<Output> all = MakeAll();
   std::error_code error;
-  std::filesystem::create_directories(root + "/file", error);
-  std::filesystem::create_directories(root + "/build", error);
+  for (const char* folder : {"/file", "/build", "/src/platform/sdl"}) {
+    std::filesystem::create_directories(root + folder, error);
+  }
   bool ok = true;
   std::vector<SheetEntry> entries;
   for (const Output& o : all) {
