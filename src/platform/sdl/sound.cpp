@@ -2,6 +2,7 @@
 // one music streamed from its file. Without an audio device every operation does nothing.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <vector>
@@ -31,9 +32,14 @@ Mix_Music* music = nullptr;
 
 int LoopsOf(int play_mode) { return play_mode == kPlayLoop ? -1 : 0; }
 
+// ALSA prints lines of its own when it finds no sound card; the one line below says it all.
+void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
 }  // namespace
 
 void StartSound() {
+  snd_lib_error_set_handler(IgnoreAlsaMessage);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Diagnose("no audio device (%s): the game runs silent", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
