@@ -3,12 +3,10 @@
 # 24 x 24 icon; a second copy ends at once with status 255 (-1); Return leads from the title
 # through the instructions into play; closing the window ends the game with status 0. Xvfb and
 # the game are ended whatever happens, and every wait is bounded.
-# Usage: window_under_xvfb.sh GAME CLOSE_WINDOW WINDOW_PIXEL (run from the repository root,
-# where file/ is).
+# Usage: window_under_xvfb.sh GAME X_WINDOW (run from the repository root, where file/ is).
 set -uo pipefail
 game=$1
-close_window=$2
-window_pixel=$3
+x_window=$2
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -67,7 +65,7 @@ running || fail "the first copy ended when the second started"
 
 # The screens, told apart by a pixel or two: the title's dark dusk band at the bottom left, the
 # instructions' white page, and in play the light plates of the HUD in both bottom corners.
-pixel() { "$window_pixel" "$window" "$1" "$2"; }
+pixel() { "$x_window" pixel "$window" "$1" "$2"; }
 light() { local c; c=$(pixel "$1" "$2") && (( 16#${c:0:2} > 160 && 16#${c:2:2} > 160 && 16#${c:4:2} > 160 )); }
 press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"; }
 xdotool windowfocus --sync "$window" || fail "could not focus the window"
@@ -78,7 +76,7 @@ sleep 0.6  # the instructions do not look at Return for half a second
 press Return
 within 50 eval 'light 20 630 && light 590 632' || fail "Return on the instructions did not start play"
 
-"$close_window" "$window" || fail "could not ask the window to close"
+"$x_window" close "$window" || fail "could not ask the window to close"
 within 200 eval '! running' || fail "the game still runs 20 s after its window was closed"
 wait "$game_pid"
 status=$?
