@@ -57,8 +57,10 @@ TEST_F(DrawFrameTest, CounterGivesWayToTheClosingTextAfterFrame6600) {
     int frame;
     Calls tail;
   } cases[] = {
-      {9, {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")", "DrawTextFormatted(545, 610, 16711680, \"0\")"}},
-      {10, {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")", "DrawTextFormatted(545, 610, 16711680, \"1\")"}},
+      {9, {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")",
+           "DrawTextFormatted(545, 610, 16711680, \"0\")"}},
+      {10, {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")",
+            "DrawTextFormatted(545, 610, 16711680, \"1\")"}},
       {6599, {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")",
               "DrawTextFormatted(545, 610, 16711680, \"659\")"}},
       {6600, {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")",

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Window window = std::strtoul(argv[2], nullptr, 0);
-  const int status = close ? Close(display, window) : PrintPixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
+  const int status =
+      close ? Close(display, window) : PrintPixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
   XCloseDisplay(display);
   return status;
 }
