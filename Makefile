@@ -2,27 +2,30 @@
 BUILD := build
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: run test bench assets deps
+.PHONY: run test bench assets deps test-deps
 
 deps:
 	@bash scripts/install-deps.sh
 
+test-deps:
+	@bash scripts/install-deps.sh --test
+
 run: deps
-	@$(CONFIGURE) > /dev/null
+	@$(CONFIGURE) -DBUILD_TESTING=OFF -DVOLUKIRA_BENCHMARKS=OFF > /dev/null
 	cmake --build $(BUILD) --target volukira -j
 	./$(BUILD)/volukira
 
-test: deps
-	@$(CONFIGURE) -DVOLUKIRA_WERROR=ON > /dev/null
+test: test-deps
+	@$(CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_BENCHMARKS=ON -DVOLUKIRA_WERROR=ON > /dev/null
 	cmake --build $(BUILD) -j
 	cd $(BUILD) && ctest --output-on-failure -j2
 
-bench: deps
-	@$(CONFIGURE) > /dev/null
+bench: test-deps
+	@$(CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_BENCHMARKS=ON > /dev/null
 	cmake --build $(BUILD) --target volukira_bench -j
 	./$(BUILD)/bench/volukira_bench
 
-assets: deps
+assets: test-deps
 	@$(CONFIGURE) > /dev/null
 	cmake --build $(BUILD) --target volukira_assetgen -j
 	./$(BUILD)/tools/assetgen/volukira_assetgen .

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its tools need, skipping those already present.
+# Installs the Debian packages the project needs, skipping those already present.
+#   install-deps.sh          what building and playing the game needs (make run, make install)
+#   install-deps.sh --test   that, plus what the tests, benchmarks and tools need
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libasound2-dev
-  libfontconfig-dev fonts-ipafont-gothic
-  libgtest-dev libgmock-dev libbenchmark-dev
-  lame sox xvfb xdotool x11-utils
+  libfontconfig-dev fonts-ipafont-gothic gettext
 )
+if [ "${1:-}" = "--test" ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    lame sox xvfb xdotool x11-utils openbox
+    desktop-file-utils appstream dpkg-dev
+  )
+elif [ -n "${1:-}" ]; then
+  echo "usage: $0 [--test]" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do
