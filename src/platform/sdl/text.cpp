@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
+#include "platform/sdl/session.h"
 #include "platform/sdl/test_access.h"
 
 namespace sdl_backend {
@@ -205,6 +206,15 @@ void DrawLayer(const Face& face, int x, int y, const char* text, bool outline, s
   }
 }
 
+// The top-left corner of the first line is at (x, y); each line break starts a new line
+// below, so a break at the very end leaves no mark.
+void DrawText(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
+  const Face* face = FaceOfSize(text_size);
+  if (!face) return;
+  if (text_style & kStyleOutline) DrawLayer(*face, x, y, text, true, outline_color);
+  DrawLayer(*face, x, y, text, false, color);
+}
+
 }  // namespace
 
 void StartText() {
@@ -242,18 +252,20 @@ int MissingGlyphs(const char* text) {
 
 }  // namespace sdl_backend
 
-void SetTextSize(int size) { sdl_backend::text_size = size; }
+void SetTextSize(int size) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetTextSize, size);
+  sdl_backend::text_size = size;
+}
 
-void SetTextStyle(int style) { sdl_backend::text_style = style; }
+void SetTextStyle(int style) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetTextStyle, style);
+  sdl_backend::text_style = style;
+}
 
-// The top-left corner of the first line is at (x, y); each line break starts a new line
-// below, so a break at the very end leaves no mark.
 void DrawTextAt(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
   using namespace sdl_backend;
-  const Face* face = FaceOfSize(text_size);
-  if (!face) return;
-  if (text_style & kStyleOutline) DrawLayer(*face, x, y, text, true, outline_color);
-  DrawLayer(*face, x, y, text, false, color);
+  NoteCall(Call::kDrawTextAt, x, y, text, color, outline_color);
+  DrawText(x, y, text, color, outline_color);
 }
 
 void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ...) {
@@ -262,5 +274,6 @@ void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ..
   va_start(values, format);
   std::vsnprintf(text, sizeof text, format, values);
   va_end(values);
-  DrawTextAt(x, y, text, color, 0);
+  sdl_backend::NoteCall(sdl_backend::Call::kDrawTextFormatted, x, y, color, text);
+  sdl_backend::DrawText(x, y, text, color, 0);
 }

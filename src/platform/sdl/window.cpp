@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/instance_lock.h"
+#include "platform/sdl/session.h"
 
 namespace sdl_backend {
 
@@ -127,13 +128,23 @@ int Fail(const char* what, const char* why) {
 
 using sdl_backend::backend;
 
-void SetWindowIconResource(int resource_id) { backend.icon_resource = resource_id; }
+void SetWindowIconResource(int resource_id) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetWindowIconResource, resource_id);
+  backend.icon_resource = resource_id;
+}
 
-void ChangeWindowMode(int windowed) { backend.windowed = windowed != 0; }
+void ChangeWindowMode(int windowed) {
+  sdl_backend::NoteCall(sdl_backend::Call::kChangeWindowMode, windowed);
+  backend.windowed = windowed != 0;
+}
 
-void SetWindowTitle(const char* title) { backend.title = title; }
+void SetWindowTitle(const char* title) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetWindowTitle, title);
+  backend.title = title;
+}
 
-void SetScreenMode(int width, int height, int /*color_bits: always 32 here*/, int refresh_rate) {
+void SetScreenMode(int width, int height, int color_bits /*always 32 here*/, int refresh_rate) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetScreenMode, width, height, color_bits, refresh_rate);
   backend.width = width;
   backend.height = height;
   if (refresh_rate > 0) backend.frames_per_second = refresh_rate;
@@ -141,6 +152,15 @@ void SetScreenMode(int width, int height, int /*color_bits: always 32 here*/, in
 
 int InitializeMedia() {
   using namespace sdl_backend;
+  NoteCall(Call::kInitializeMedia);
+  backend.focused = true;
+  backend.closed = false;
+  if (Headless()) {
+    // A verified session has no window, no sound and no waits, and so no one-copy lock.
+    StartInput();
+    StartFrames();
+    return 0;
+  }
   if (!TakeInstanceLock(backend.title)) return -1;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
@@ -157,8 +177,6 @@ int InitializeMedia() {
   SDL_SetTextureBlendMode(backend.back_buffer, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(backend.back_buffer, SDL_ScaleModeNearest);
   backend.clip = {0, 0, backend.width, backend.height};
-  backend.focused = true;
-  backend.closed = false;
   SelectBackBuffer();
   SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 255);
   SDL_RenderClear(backend.renderer);
@@ -170,12 +188,15 @@ int InitializeMedia() {
   return 0;
 }
 
-void SelectDrawTarget(int /*target: the back buffer (-2) is the game's only one*/) {
+void SelectDrawTarget(int target /*the back buffer (-2) is the game's only one*/) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSelectDrawTarget, target);
   sdl_backend::SelectBackBuffer();
 }
 
 void ShutdownMedia() {
   using namespace sdl_backend;
+  NoteCall(Call::kShutdownMedia);
+  FinishSession();
   StopSound();
   StopText();
   StopImages();
