@@ -1,7 +1,10 @@
 // Enemies: their schedules, how each kind moves, and what touching one does.
 #include <cmath>
 #include <map>
+#include <string>
+#include <utility>
 
+#include "flow/game_main.h"
 #include "game_test.h"
 #include "world/enemies.h"
 
@@ -126,26 +129,47 @@ TEST_F(EnemiesTest, SecondKindSteersTowardsTheAngelAndLeftWhenLevel) {
 
 TEST_F(EnemiesTest, ThirdKindSwaysWithAPeriodOf256Frames) {
   Enemy& enemy = Put(0, 3, 620.0f, 20.0f, 0.0f, 1.2f);
-  std::map<int, float> x_at_age;
+  // The sway as the rule computes it: the angle in float, its cosine rounded to float before
+  // the product; beyond a wall the speed is turned until the next steering.
+  std::map<int, float> expected;
+  float x = 620.0f;
   for (int age = 1; age <= 256; ++age) {
+    const float angle = static_cast<float>(age) * 3.1415927f / 128.0f;
+    const float vx = 2.5f * static_cast<float>(std::cos(static_cast<double>(angle)));
+    x = x + vx;
+    expected[age] = x;
     MoveEnemies();
-    x_at_age[age] = enemy.x;
+    ASSERT_EQ(enemy.x, x) << age;
+    ASSERT_EQ(enemy.vx, x < 24.0f || x > 616.0f ? -vx : vx) << age;
   }
-  EXPECT_NEAR(x_at_age[64], 720.6f, 0.05f);  // out past the wall, still steered by the sway
-  EXPECT_NEAR(x_at_age[128], 617.5f, 0.05f);
-  EXPECT_NEAR(x_at_age[192], 516.9f, 0.05f);
-  EXPECT_NEAR(x_at_age[256], 620.0f, 0.05f);
+  // About 720.6 at age 64 (out past the wall, still steered by the sway), 617.5 at 128,
+  // 516.9 at 192 and 620 at 256.
+  EXPECT_NEAR(expected[64], 720.6f, 0.05f);
+  EXPECT_NEAR(expected[128], 617.5f, 0.05f);
+  EXPECT_NEAR(expected[192], 516.9f, 0.05f);
+  EXPECT_NEAR(expected[256], 620.0f, 0.05f);
   EXPECT_TRUE(enemy.active);
+}
+
+// The reaper's heading from (x, y) to the angel at (ax, ay), as the rule computes it: the
+// differences and the angle in float, each cosine and sine rounded to float before the product.
+std::pair<float, float> ReaperHeading(float x, float y, float ax, float ay) {
+  const float dx = ax - x;
+  const float dy = ay - y;
+  const float angle = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+  return {5.0f * static_cast<float>(std::cos(static_cast<double>(angle))),
+          5.0f * static_cast<float>(std::sin(static_cast<double>(angle)))};
 }
 
 TEST_F(EnemiesTest, ReaperAimsAtTheAngelDashesStopsAndVanishesAfter480Frames) {
   // The angel waits at the centre; the reaper spawns at (332, 620).
   Enemy& enemy = Put(0, 4, 332.0f, 620.0f);
   MoveEnemies();  // age 1: aim at (320, 320) and go
-  const double length = std::hypot(-12.0, -300.0);
-  EXPECT_NEAR(enemy.vx, 5.0 * -12.0 / length, 1e-5);
-  EXPECT_NEAR(enemy.vy, 5.0 * -300.0 / length, 1e-5);
-  EXPECT_EQ(enemy.x, 332.0f + enemy.vx);
+  const auto [vx, vy] = ReaperHeading(332.0f, 620.0f, 320.0f, 320.0f);
+  EXPECT_EQ(enemy.vx, vx);
+  EXPECT_EQ(enemy.vy, vy);
+  EXPECT_EQ(enemy.x, 332.0f + vx);
+  EXPECT_EQ(enemy.y, 620.0f + vy);
 
   std::vector<bool> moved(482, false);
   for (int age = 2; age <= 481 && enemy.active; ++age) {
@@ -157,6 +181,29 @@ TEST_F(EnemiesTest, ReaperAimsAtTheAngelDashesStopsAndVanishesAfter480Frames) {
   EXPECT_FALSE(enemy.active);
   for (int age : {2, 79, 121, 199, 241, 361, 439}) EXPECT_TRUE(moved[age]) << age;
   for (int age : {80, 120, 200, 240, 320, 360, 440, 480}) EXPECT_FALSE(moved[age]) << age;
+}
+
+TEST_F(EnemiesTest, AnEnemyIsSteeredAndMovedInItsSpawnFrame) {
+  // The whole frame 3849, which brings the first reaper and nothing else: it aims at the
+  // waiting angel and has made its first move before it is drawn.
+  game.frame_count = 3849;
+  game.enemy4_image = 400;
+  platform().randoms = {300};
+
+  RunFrame();
+
+  const Enemy& reaper = game.enemies[0];
+  ASSERT_TRUE(reaper.active);
+  EXPECT_EQ(reaper.kind, 4);
+  EXPECT_EQ(reaper.age, 1);
+  const auto [vx, vy] = ReaperHeading(332.0f, 620.0f, 320.0f, 320.0f);
+  EXPECT_EQ(reaper.vx, vx);
+  EXPECT_EQ(reaper.vy, vy);
+  EXPECT_EQ(reaper.x, 332.0f + vx);
+  EXPECT_EQ(reaper.y, 620.0f + vy);
+  const std::string drawn = "DrawImageRotated(" + std::to_string(static_cast<int>(reaper.x)) + ", " +
+                            std::to_string(static_cast<int>(reaper.y)) + ", 1, 0, 400, 1, 0)";
+  EXPECT_EQ(fake::CountStartingWith(drawn), 1);
 }
 
 TEST_F(EnemiesTest, EnemiesBelowTheFieldAreRemoved) {
