@@ -1,16 +1,14 @@
 #include "flow/game_main.h"
 
-#include "flow/game_state.h"
 #include "flow/screens.h"
 #include "platform/platform.h"
 #include "presentation/draw_frame.h"
+#include "state/game_state.h"
 #include "world/angel.h"
 #include "world/clouds.h"
 #include "world/enemies.h"
 #include "world/lost_souls.h"
 #include "world/souls.h"
-
-GameState game;
 
 namespace {
 constexpr int kLastFrameOfRun = 7180;

@@ -1,7 +1,7 @@
 #include "flow/screens.h"
 
-#include "flow/game_state.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
 
 namespace {
 std::uint32_t White() { return MakeColor(255, 255, 255); }

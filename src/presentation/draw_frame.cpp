@@ -1,7 +1,7 @@
 #include "presentation/draw_frame.h"
 
-#include "flow/game_state.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
 #include "world/angel.h"
 #include "world/clouds.h"
 #include "world/enemies.h"

@@ -1,7 +1,7 @@
 #include "world/angel.h"
 
-#include "flow/game_state.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
 #include "world/lost_souls.h"
 
 namespace {

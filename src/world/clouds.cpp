@@ -1,7 +1,7 @@
 #include "world/clouds.h"
 
-#include "flow/game_state.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
 
 namespace {
 constexpr float kSpawnY = 20.0f;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "flow/game_state.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
 #include "world/lost_souls.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "world/lost_souls.h"
 
-#include "flow/game_state.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
 
 namespace {
 // Each record of a burst leaves at its own sideways speed, all at the same upward speed.

@@ -1,7 +1,7 @@
 #include "world/souls.h"
 
-#include "flow/game_state.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
 
 namespace {
 constexpr float kSpeed = 2.5f;
