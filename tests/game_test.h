@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "flow/screens.h"
 #include "state/game_state.h"
+#include "world/run.h"
 
 class GameTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include "world/clouds.h"
 #include "world/enemies.h"
 #include "world/lost_souls.h"
+#include "world/run.h"
 #include "world/souls.h"
 
 namespace {

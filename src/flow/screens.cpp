@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "state/game_state.h"
+#include "world/run.h"
 
 namespace {
 std::uint32_t White() { return MakeColor(255, 255, 255); }
@@ -86,32 +87,6 @@ void EndingScreen() {
     WaitMilliseconds(1);
     if (PumpMessages() != 0) return;
   }
-}
-
-void ResetRunState() {
-  Angel& angel = game.angel;
-  angel.x = 320.0f;
-  angel.y = 320.0f;
-  angel.vy = 0.0f;
-  angel.gravity = 0.5f;
-  angel.knock_vx = 0.0f;
-  angel.radius = 32.0f;
-  angel.jumping = 0;
-  angel.gliding = 0;
-  angel.jump_latch = 0;
-  angel.waiting = 1;
-  angel.lock_timer = 0;
-  angel.loss_pending = 0;
-
-  game.frame_count = 0;
-  game.soul_count = 0;
-  for (Cloud& cloud : game.clouds) cloud.active = false;
-  for (Enemy& enemy : game.enemies) enemy.active = false;
-  for (Soul& soul : game.souls) soul.active = false;
-  for (LostSoul& soul : game.lost_souls) soul.active = false;
-  game.cloud_next = 0;
-  game.enemy_next = 0;
-  game.soul_next = 0;
 }
 
 void ResetRun() {

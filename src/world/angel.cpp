@@ -7,9 +7,11 @@
 namespace {
 constexpr float kStep = 8.0f;          // Left / Right per frame
 constexpr float kJumpSpeed = -16.0f;
-constexpr float kGravity = 0.5f;       // on a cloud and after a jump
+constexpr float kGravity = 0.5f;       // at the start, on a cloud and after a jump
 constexpr float kGlideSpeed = 2.5f;
 constexpr float kFallGravity = 0.7f;   // after a glide is released, and after a fall
+constexpr float kRadius = 32.0f;
+// Where the angel waits at the start of every run and comes back after a fall.
 constexpr float kRespawnX = 320.0f;
 constexpr float kRespawnY = 320.0f;
 constexpr float kParkedY = 700.0f;     // where a fallen angel waits, out of sight
@@ -94,6 +96,22 @@ void Controls(Angel& angel) {
   }
 }
 }  // namespace
+
+void ResetAngel() {
+  Angel& angel = game.angel;
+  angel.x = kRespawnX;
+  angel.y = kRespawnY;
+  angel.vy = 0.0f;
+  angel.gravity = kGravity;
+  angel.knock_vx = 0.0f;
+  angel.radius = kRadius;
+  angel.jumping = 0;
+  angel.gliding = 0;
+  angel.jump_latch = 0;
+  angel.waiting = 1;
+  angel.lock_timer = 0;
+  angel.loss_pending = 0;
+}
 
 void UpdateAngel() {
   Angel& angel = game.angel;
