@@ -3,6 +3,7 @@
 
 #include "flow/game_main.h"
 #include "game_test.h"
+#include "presentation/draw_actors.h"
 #include "world/angel.h"
 
 namespace {

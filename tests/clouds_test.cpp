@@ -1,6 +1,7 @@
 // Clouds: when they come, where, how they sink and when they are freed.
 #include "flow/game_main.h"
 #include "game_test.h"
+#include "presentation/draw_actors.h"
 #include "world/clouds.h"
 
 namespace {

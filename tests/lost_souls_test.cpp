@@ -1,5 +1,6 @@
 // Lost souls: the loss itself and the burst that flies off.
 #include "game_test.h"
+#include "presentation/draw_actors.h"
 #include "world/lost_souls.h"
 
 namespace {

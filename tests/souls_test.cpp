@@ -1,6 +1,7 @@
 // Souls: where they come from, how they drift and when the angel saves one.
 #include "flow/game_main.h"
 #include "game_test.h"
+#include "presentation/draw_actors.h"
 #include "world/souls.h"
 
 namespace {

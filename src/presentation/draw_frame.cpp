@@ -1,12 +1,8 @@
 #include "presentation/draw_frame.h"
 
 #include "platform/platform.h"
+#include "presentation/draw_actors.h"
 #include "state/game_state.h"
-#include "world/angel.h"
-#include "world/clouds.h"
-#include "world/enemies.h"
-#include "world/lost_souls.h"
-#include "world/souls.h"
 
 namespace {
 // The counter gives way to the closing text after this frame.

@@ -171,19 +171,3 @@ void UpdateAngel() {
     angel.x = 630.0f;
   }
 }
-
-void DrawAngel() {
-  const Angel& angel = game.angel;
-  const int tile = (game.frame_count % 32) / 8;
-  const std::int32_t* sheet = angel.gliding   ? game.angel_glide_tiles
-                              : angel.jumping ? game.angel_jump_tiles
-                                              : game.angel_stand_tiles;
-  DrawImageRotated(static_cast<int>(angel.x), static_cast<int>(angel.y), 1.0, 0.0, sheet[tile], 1, 0);
-}
-
-void DrawRespawnCloud() {
-  const Angel& angel = game.angel;
-  if (!angel.waiting || angel.lock_timer != 0) return;
-  DrawImageRotated(static_cast<int>(angel.x), static_cast<int>(angel.radius + angel.y + 3.0), 1.0, 0.0,
-                   game.cloud_image, 1, 0);
-}

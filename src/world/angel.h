@@ -5,6 +5,3 @@
 void UpdateAngel();
 // The angel's start values: waiting at the respawn point, at rest, nothing pending.
 void ResetAngel();
-void DrawAngel();
-// The cloud the waiting angel stands on at the respawn point.
-void DrawRespawnCloud();

@@ -26,11 +26,3 @@ void MoveClouds() {
     if (cloud.y > kFieldSize) cloud.active = false;
   }
 }
-
-void DrawClouds() {
-  for (const Cloud& cloud : game.clouds) {
-    if (!cloud.active) continue;
-    DrawImageRotated(static_cast<int>(cloud.x), static_cast<int>(cloud.y), 1.0, 0.0,
-                     game.cloud_image, 1, 0);
-  }
-}

@@ -113,19 +113,3 @@ void CollideEnemies() {
     angel.lock_timer = kContactLock;
   }
 }
-
-void DrawEnemies() {
-  const int f = game.frame_count;
-  for (const Enemy& enemy : game.enemies) {
-    if (!enemy.active) continue;
-    std::int32_t image;
-    switch (enemy.kind) {
-      case 1: image = game.enemy1_tiles[(f % 36) / 4]; break;
-      case 2: image = game.enemy2_tiles[(f % 24) / 6]; break;
-      case 3: image = game.enemy3_tiles[(f % 24) / 4]; break;
-      case 4: image = game.enemy4_image; break;
-      default: continue;
-    }
-    DrawImageRotated(static_cast<int>(enemy.x), static_cast<int>(enemy.y), 1.0, 0.0, image, 1, 0);
-  }
-}

@@ -7,4 +7,3 @@
 void SpawnEnemies();
 void MoveEnemies();
 void CollideEnemies();
-void DrawEnemies();

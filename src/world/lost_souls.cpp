@@ -33,11 +33,3 @@ void MoveLostSouls() {
     soul.vy = static_cast<float>(soul.vy + kGravity);
   }
 }
-
-void DrawLostSouls() {
-  for (const LostSoul& soul : game.lost_souls) {
-    if (!soul.active || soul.kind < 0 || soul.kind > 2) continue;
-    DrawImageRotated(static_cast<int>(soul.x), static_cast<int>(soul.y), 1.0, 0.0,
-                     game.soul_tiles[soul.kind][0], 1, 0);
-  }
-}

@@ -46,12 +46,3 @@ void CollectSouls() {
     PlaySoundHandle(game.get_sound, 1, 1);
   }
 }
-
-void DrawSouls() {
-  const int tile = (game.frame_count % 30) / 6;
-  for (const Soul& soul : game.souls) {
-    if (!soul.active || soul.kind < 0 || soul.kind > 2) continue;
-    DrawImageRotated(static_cast<int>(soul.x), static_cast<int>(soul.y), 1.0, 0.0,
-                     game.soul_tiles[soul.kind][tile], 1, 0);
-  }
-}
