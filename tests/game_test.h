@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "platform/platform.h"
 #include "state/game_state.h"
 #include "world/run.h"
 

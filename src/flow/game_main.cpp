@@ -72,12 +72,12 @@ void RunFrame() {
 }
 
 int GameMain() {
-  SetWindowIconResource(103);
-  ChangeWindowMode(1);
+  SetWindowIconResource(kWindowIconResource);
+  ChangeWindowMode(kWindowed);
   SetWindowTitle("VOLUKIRA!");
   SetScreenMode(kFieldSize, kFieldSize, 32, 60);
   if (InitializeMedia() != 0) return -1;
-  SelectDrawTarget(-2);
+  SelectDrawTarget(kBackBuffer);
   SetClearColor(128, 128, 128);
   SetColorKey(0, 255, 0);
 
@@ -89,7 +89,7 @@ int GameMain() {
 
   TitleScreen();
   InstructionsScreen();
-  PlayMusicFile("file/bgm.mp3", 3);
+  PlayMusicFile("file/bgm.mp3", kPlayModeLoop);
   // The window's messages are handled between frames; play ends once it has been closed.
   while (PumpMessages() == 0) RunFrame();
 

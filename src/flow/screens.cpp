@@ -13,7 +13,7 @@ void DrawPushReturn() { DrawTextFormatted(220, 480, LightRed(), "PLEASE PUSH RET
 
 void ClearToWhite() {
   ClearDrawTarget();
-  DrawRectangle(0, 0, kFieldSize, kFieldSize, White(), 1);
+  DrawRectangle(0, 0, kFieldSize, kFieldSize, White(), kFilled);
 }
 
 std::int32_t EndingPicture(int souls) {
@@ -25,8 +25,8 @@ std::int32_t EndingPicture(int souls) {
 }  // namespace
 
 void TitleScreen() {
-  DrawImage(0, 0, game.title_image, 1);
-  PlayMusicFile("file/title.mp3", 1);
+  DrawImage(0, 0, game.title_image, kTransparent);
+  PlayMusicFile("file/title.mp3", kPlayModeOnce);
   DrawPushReturn();
   PresentFrame();
   if (PumpMessages() != 0) return;
@@ -64,8 +64,8 @@ void EndingScreen() {
 
   ClearDrawTarget();
   const std::int32_t picture = EndingPicture(game.soul_count);
-  PlayMusicFile("file/cleared.mp3", 1);
-  DrawImage(0, 0, picture, 1);
+  PlayMusicFile("file/cleared.mp3", kPlayModeOnce);
+  DrawImage(0, 0, picture, kTransparent);
   PresentFrame();
   WaitMilliseconds(1000);
 
@@ -91,5 +91,5 @@ void EndingScreen() {
 
 void ResetRun() {
   ResetRunState();
-  PlayMusicFile("file/bgm.mp3", 3);
+  PlayMusicFile("file/bgm.mp3", kPlayModeLoop);
 }

@@ -3,27 +3,38 @@
 #include "platform/platform.h"
 #include "state/game_state.h"
 
+namespace {
+// Every actor is drawn the same way: its picture centred on the point, unscaled, unturned,
+// with the colour key and not mirrored.
+void DrawCentred(int x, int y, std::int32_t image) {
+  DrawImageRotated(x, y, 1.0, 0.0, image, kTransparent, kNotMirrored);
+}
+
+// Centred on a position, each coordinate truncated toward zero on its own.
+void DrawCentred(float x, float y, std::int32_t image) {
+  DrawCentred(static_cast<int>(x), static_cast<int>(y), image);
+}
+}  // namespace
+
 void DrawAngel() {
   const Angel& angel = game.angel;
   const int tile = (game.frame_count % 32) / 8;
   const std::int32_t* sheet = angel.gliding   ? game.angel_glide_tiles
                               : angel.jumping ? game.angel_jump_tiles
                                               : game.angel_stand_tiles;
-  DrawImageRotated(static_cast<int>(angel.x), static_cast<int>(angel.y), 1.0, 0.0, sheet[tile], 1, 0);
+  DrawCentred(angel.x, angel.y, sheet[tile]);
 }
 
 void DrawRespawnCloud() {
   const Angel& angel = game.angel;
   if (!angel.waiting || angel.lock_timer != 0) return;
-  DrawImageRotated(static_cast<int>(angel.x), static_cast<int>(angel.radius + angel.y + 3.0), 1.0, 0.0,
-                   game.cloud_image, 1, 0);
+  DrawCentred(static_cast<int>(angel.x), static_cast<int>(angel.radius + angel.y + 3.0), game.cloud_image);
 }
 
 void DrawClouds() {
   for (const Cloud& cloud : game.clouds) {
     if (!cloud.active) continue;
-    DrawImageRotated(static_cast<int>(cloud.x), static_cast<int>(cloud.y), 1.0, 0.0,
-                     game.cloud_image, 1, 0);
+    DrawCentred(cloud.x, cloud.y, game.cloud_image);
   }
 }
 
@@ -39,7 +50,7 @@ void DrawEnemies() {
       case 4: image = game.enemy4_image; break;
       default: continue;
     }
-    DrawImageRotated(static_cast<int>(enemy.x), static_cast<int>(enemy.y), 1.0, 0.0, image, 1, 0);
+    DrawCentred(enemy.x, enemy.y, image);
   }
 }
 
@@ -47,15 +58,13 @@ void DrawSouls() {
   const int tile = (game.frame_count % 30) / 6;
   for (const Soul& soul : game.souls) {
     if (!soul.active || soul.kind < 0 || soul.kind > 2) continue;
-    DrawImageRotated(static_cast<int>(soul.x), static_cast<int>(soul.y), 1.0, 0.0,
-                     game.soul_tiles[soul.kind][tile], 1, 0);
+    DrawCentred(soul.x, soul.y, game.soul_tiles[soul.kind][tile]);
   }
 }
 
 void DrawLostSouls() {
   for (const LostSoul& soul : game.lost_souls) {
     if (!soul.active || soul.kind < 0 || soul.kind > 2) continue;
-    DrawImageRotated(static_cast<int>(soul.x), static_cast<int>(soul.y), 1.0, 0.0,
-                     game.soul_tiles[soul.kind][0], 1, 0);
+    DrawCentred(soul.x, soul.y, game.soul_tiles[soul.kind][0]);
   }
 }

@@ -23,14 +23,14 @@ void DrawFrame() {
 void DrawBackdrop() {
   // The sky climbs 2 px a frame: its bottom rows at the start of a run, its top rows at the end.
   SetClipRect(0, 0, kFieldSize, kFieldSize);
-  DrawImage(0, 2 * game.frame_count - 14360, game.backdrop_image, 0);
+  DrawImage(0, 2 * game.frame_count - 14360, game.backdrop_image, kOpaque);
   SetClipRect(0, 0, kFieldSize, kFieldSize);
 }
 
 void DrawHud() {
-  DrawImage(0, 580, game.plate1_image, 1);
-  DrawImage(480, 580, game.plate2_image, 1);
-  SetTextStyle(3);
+  DrawImage(0, 580, game.plate1_image, kTransparent);
+  DrawImage(480, 580, game.plate2_image, kTransparent);
+  SetTextStyle(kTextStyleOutline | kTextStyleSmooth);
   SetTextSize(22);
   DrawTextFormatted(85, 610, game.hud_blue, "%d", game.soul_count);
   if (game.frame_count <= kLastCounterFrame) {

@@ -99,12 +99,5 @@ struct GameState {
 
 extern GameState game;
 
-// Keyboard codes the game asks IsKeyDown about.
-constexpr int kKeyEscape = 1;
-constexpr int kKeyReturn = 28;
-constexpr int kKeySpace = 57;
-constexpr int kKeyLeft = 203;
-constexpr int kKeyRight = 205;
-
 // The play field is a 640 x 640 square, origin top-left, y downwards.
 constexpr int kFieldSize = 640;

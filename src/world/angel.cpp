@@ -63,14 +63,14 @@ void FallOut(Angel& angel) {
   angel.waiting = 1;
   angel.lock_timer = kFallLock;
   angel.loss_pending = 1;
-  PlaySoundHandle(game.miss_sound, 1, 1);
+  PlaySoundHandle(game.miss_sound, kPlayModeOnce, kFromStart);
 }
 
 void Jump(Angel& angel) {
   angel.vy = kJumpSpeed;
   angel.gravity = kGravity;
   angel.jumping = 1;
-  PlaySoundHandle(game.jump_sound, 1, 1);
+  PlaySoundHandle(game.jump_sound, kPlayModeOnce, kFromStart);
 }
 
 void Controls(Angel& angel) {

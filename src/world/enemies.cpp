@@ -101,14 +101,14 @@ void CollideEnemies() {
     enemy.active = false;
     if (enemy.kind == 3) {
       angel.vy = kSpringSpeed;
-      PlaySoundHandle(game.spring_sound, 1, 1);
+      PlaySoundHandle(game.spring_sound, kPlayModeOnce, kFromStart);
     } else {
       angel.knock_vx = enemy.x > angel.x ? -kKnockSpeed : kKnockSpeed;
       if (enemy.kind == 4) {
         LoseSouls(kReaperSteal, angel.x, angel.y);
-        PlaySoundHandle(game.death_sound, 1, 1);
+        PlaySoundHandle(game.death_sound, kPlayModeOnce, kFromStart);
       }
-      PlaySoundHandle(game.hit_sound, 1, 1);
+      PlaySoundHandle(game.hit_sound, kPlayModeOnce, kFromStart);
     }
     angel.lock_timer = kContactLock;
   }

@@ -43,6 +43,6 @@ void CollectSouls() {
     if (dx * dx + dy * dy >= (a + r) * (a + r)) continue;
     game.soul_count += 1;
     soul.active = false;
-    PlaySoundHandle(game.get_sound, 1, 1);
+    PlaySoundHandle(game.get_sound, kPlayModeOnce, kFromStart);
   }
 }
