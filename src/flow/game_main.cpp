@@ -12,8 +12,6 @@
 #include "world/souls.h"
 
 namespace {
-constexpr int kLastFrameOfRun = 7180;
-
 // A sheet of square tiles in one row.
 void LoadSheet(const char* path, int tiles, int size, std::int32_t* handles) {
   LoadImageTiles(path, tiles, tiles, 1, size, size, handles, 0);
@@ -89,7 +87,7 @@ int GameMain() {
 
   TitleScreen();
   InstructionsScreen();
-  PlayMusicFile("file/bgm.mp3", kPlayModeLoop);
+  PlayMusicFile(kMusicOfPlay, kPlayModeLoop);
   // The window's messages are handled between frames; play ends once it has been closed.
   while (PumpMessages() == 0) RunFrame();
 

@@ -26,7 +26,7 @@ std::int32_t EndingPicture(int souls) {
 
 void TitleScreen() {
   DrawImage(0, 0, game.title_image, kTransparent);
-  PlayMusicFile("file/title.mp3", kPlayModeOnce);
+  PlayMusicFile(kTitleMusic, kPlayModeOnce);
   DrawPushReturn();
   PresentFrame();
   if (PumpMessages() != 0) return;
@@ -64,7 +64,7 @@ void EndingScreen() {
 
   ClearDrawTarget();
   const std::int32_t picture = EndingPicture(game.soul_count);
-  PlayMusicFile("file/cleared.mp3", kPlayModeOnce);
+  PlayMusicFile(kEndingMusic, kPlayModeOnce);
   DrawImage(0, 0, picture, kTransparent);
   PresentFrame();
   WaitMilliseconds(1000);
@@ -91,5 +91,5 @@ void EndingScreen() {
 
 void ResetRun() {
   ResetRunState();
-  PlayMusicFile("file/bgm.mp3", kPlayModeLoop);
+  PlayMusicFile(kMusicOfPlay, kPlayModeLoop);
 }

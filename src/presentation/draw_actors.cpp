@@ -44,10 +44,10 @@ void DrawEnemies() {
     if (!enemy.active) continue;
     std::int32_t image;
     switch (enemy.kind) {
-      case 1: image = game.enemy1_tiles[(f % 36) / 4]; break;
-      case 2: image = game.enemy2_tiles[(f % 24) / 6]; break;
-      case 3: image = game.enemy3_tiles[(f % 24) / 4]; break;
-      case 4: image = game.enemy4_image; break;
+      case kImp: image = game.enemy1_tiles[(f % 36) / 4]; break;
+      case kDemon: image = game.enemy2_tiles[(f % 24) / 6]; break;
+      case kSpringHead: image = game.enemy3_tiles[(f % 24) / 4]; break;
+      case kReaper: image = game.enemy4_image; break;
       default: continue;
     }
     DrawCentred(enemy.x, enemy.y, image);
@@ -57,14 +57,14 @@ void DrawEnemies() {
 void DrawSouls() {
   const int tile = (game.frame_count % 30) / 6;
   for (const Soul& soul : game.souls) {
-    if (!soul.active || soul.kind < 0 || soul.kind > 2) continue;
+    if (!soul.active || soul.kind < 0 || soul.kind >= kSoulKinds) continue;
     DrawCentred(soul.x, soul.y, game.soul_tiles[soul.kind][tile]);
   }
 }
 
 void DrawLostSouls() {
   for (const LostSoul& soul : game.lost_souls) {
-    if (!soul.active || soul.kind < 0 || soul.kind > 2) continue;
+    if (!soul.active || soul.kind < 0 || soul.kind >= kSoulKinds) continue;
     DrawCentred(soul.x, soul.y, game.soul_tiles[soul.kind][0]);
   }
 }

@@ -5,6 +5,9 @@
 #include "state/game_state.h"
 
 namespace {
+// The sky climbs this many pixels a frame, so that its top edge reaches the top of the field
+// in the last frame of a run.
+constexpr int kBackdropClimb = 2;
 // The counter gives way to the closing text after this frame.
 constexpr int kLastCounterFrame = 6600;
 }  // namespace
@@ -23,7 +26,7 @@ void DrawFrame() {
 void DrawBackdrop() {
   // The sky climbs 2 px a frame: its bottom rows at the start of a run, its top rows at the end.
   SetClipRect(0, 0, kFieldSize, kFieldSize);
-  DrawImage(0, 2 * game.frame_count - 14360, game.backdrop_image, kOpaque);
+  DrawImage(0, kBackdropClimb * (game.frame_count - kLastFrameOfRun), game.backdrop_image, kOpaque);
   SetClipRect(0, 0, kFieldSize, kFieldSize);
 }
 

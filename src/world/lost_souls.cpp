@@ -19,7 +19,7 @@ void LoseSouls(int n, float px, float py) {
     soul.y = py;
     soul.active = true;
     soul.vy = kBurstVy;
-    soul.kind = RandomUpTo(2);
+    soul.kind = RandomUpTo(kSoulKinds - 1);
     soul.vx = kBurstVx[i];
   }
 }
