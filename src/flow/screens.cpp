@@ -5,6 +5,9 @@
 #include "world/run.h"
 
 namespace {
+// Kept: the screens make each colour with MakeColor where they use it, again at every use,
+// instead of once at start-up like the HUD's two colours. Each MakeColor is a call of the
+// platform, and the calls of a screen stay as they are.
 std::uint32_t White() { return MakeColor(255, 255, 255); }
 std::uint32_t LightRed() { return MakeColor(255, 50, 50); }
 std::uint32_t Red() { return MakeColor(255, 0, 0); }
@@ -51,6 +54,7 @@ void InstructionsScreen() {
   // Return is not looked at during the first half second.
   WaitMilliseconds(500);
   if (PumpMessages() != 0) return;
+  // Kept: unlike the other screens, this loop polls with no wait between its calls.
   for (;;) {
     if (IsKeyDown(kKeyReturn) == 1) return;
     if (PumpMessages() != 0) return;
@@ -69,9 +73,12 @@ void EndingScreen() {
   PresentFrame();
   WaitMilliseconds(1000);
 
-  // The result goes over the picture already on the back buffer.
+  // The result goes over the picture already on the back buffer. The count is drawn in pure
+  // green, the colour key: the key applies to loaded images only, so the digits show.
   DrawTextAt(240, 350, "あなたは", Red(), 0);
   DrawTextFormatted(280, 380, MakeColor(0, 255, 0), "%d", game.soul_count);
+  // Kept: this text ends with a line break. It leaves no mark (the platform draws none for
+  // it), and the text is handed over exactly as written.
   DrawTextAt(200, 410, "の魂を天国へ導きました\n", Red(), 0);
   DrawTextAt(200, 440, "RETURNキーでもう一度", Red(), 0);
   PresentFrame();

@@ -28,6 +28,9 @@ void DrawAngel() {
 void DrawRespawnCloud() {
   const Angel& angel = game.angel;
   if (!angel.waiting || angel.lock_timer != 0) return;
+  // Kept: the cloud's centre is 3.0 (a double) below the angel's foot, where a landing puts the
+  // foot 2.5 above a cloud's centre; the sum is truncated from double. At the respawn point
+  // that draws the cloud at y = 355; 2.5 would draw it at 354.
   DrawCentred(static_cast<int>(angel.x), static_cast<int>(angel.radius + angel.y + 3.0), game.cloud_image);
 }
 

@@ -27,6 +27,8 @@ void DrawBackdrop() {
   // The sky climbs 2 px a frame: its bottom rows at the start of a run, its top rows at the end.
   SetClipRect(0, 0, kFieldSize, kFieldSize);
   DrawImage(0, kBackdropClimb * (game.frame_count - kLastFrameOfRun), game.backdrop_image, kOpaque);
+  // Kept: the same clip rectangle once more. It changes nothing that shows, but it is one of
+  // the calls of every frame, and those stay exactly as they are.
   SetClipRect(0, 0, kFieldSize, kFieldSize);
 }
 
@@ -40,6 +42,8 @@ void DrawHud() {
     DrawTextFormatted(545, 610, game.hud_red, "%d", game.frame_count / 10);
   } else {
     SetTextSize(16);
+    // Kept: the closing text goes through the formatting call with no values. It holds no
+    // placeholder, so it is drawn as written; the call stays the one the frame has always made.
     DrawTextFormatted(525, 610, game.hud_red, "あと少し！");
   }
 }

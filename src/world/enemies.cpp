@@ -66,11 +66,11 @@ void Spawn(const Schedule& entry) {
   enemy.age = 0;
 }
 
-// The steering of each kind sets its speed for this frame's move. Their angles, sines and
-// cosines are kept exactly as the game has always rounded them: the angle is stored as a float
-// and each cosine or sine is rounded to a float before the product, a float -> double -> float
-// round trip. Computing them in double throughout would shift the paths by fractions of a pixel,
-// enough to change which contacts happen.
+// The steering of each kind sets its speed for this frame's move.
+// Kept: the float -> double -> float round trips of the spring head's sway and the reaper's aim.
+// The angle is stored as a float, and each cosine or sine is rounded to a float before the
+// product. Computing in double throughout would shift the paths by fractions of a pixel, enough
+// in time to change which contacts happen.
 
 void SteerDemon(Enemy& enemy) {
   // An enemy level with the angel steers left.

@@ -7,6 +7,8 @@ namespace {
 // Each record of a burst leaves at its own sideways speed, all at the same upward speed.
 constexpr float kBurstVx[kLostSoulCount] = {3.0f, -3.0f, 0.5f, 5.0f, -5.0f};
 constexpr float kBurstVy = -3.0f;
+// Kept: a double. Each frame vy + 0.7 is summed in double and rounded to float; a float 0.7f
+// would round differently and put the burst on other heights after a few frames.
 constexpr double kGravity = 0.7;
 }  // namespace
 
