@@ -45,7 +45,7 @@ TEST_F(EnemiesTest, AWholeRunBrings89EnemiesOnTheirSchedules) {
       const int kind = game.enemies[slot].kind;
       ++per_kind[kind];
       by_frame[frame].push_back({slot, kind});
-      if (kind == 4) reapers.push_back(frame);
+      if (kind == kReaper) reapers.push_back(frame);
     }
   }
   EXPECT_EQ(per_kind, (std::map<int, int>{{1, 47}, {2, 22}, {3, 13}, {4, 7}}));
@@ -94,7 +94,7 @@ TEST_F(EnemiesTest, EachKindStartsWithItsOwnValues) {
 }
 
 TEST_F(EnemiesTest, FirstKindTurnsOnlyStrictlyBeyondTheWalls) {
-  Enemy& enemy = Put(0, 1, 620.0f, 20.0f, 2.5f, 2.5f);
+  Enemy& enemy = Put(0, kImp, 620.0f, 20.0f, 2.5f, 2.5f);
   MoveEnemies();
   EXPECT_EQ(enemy.x, 622.5f);
   MoveEnemies();
@@ -103,8 +103,8 @@ TEST_F(EnemiesTest, FirstKindTurnsOnlyStrictlyBeyondTheWalls) {
   MoveEnemies();
   EXPECT_EQ(enemy.x, 622.5f);
 
-  Enemy& right = Put(1, 1, 621.5f, 20.0f, 2.5f, 2.5f);
-  Enemy& left = Put(2, 1, 18.5f, 20.0f, -2.5f, 2.5f);
+  Enemy& right = Put(1, kImp, 621.5f, 20.0f, 2.5f, 2.5f);
+  Enemy& left = Put(2, kImp, 18.5f, 20.0f, -2.5f, 2.5f);
   MoveEnemies();
   EXPECT_EQ(right.x, 624.0f);
   EXPECT_EQ(right.vx, 2.5f);
@@ -120,7 +120,7 @@ TEST_F(EnemiesTest, SecondKindSteersTowardsTheAngelAndLeftWhenLevel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
     SetUp();
-    Enemy& enemy = Put(0, 2, c.x, 20.0f);
+    Enemy& enemy = Put(0, kDemon, c.x, 20.0f);
     MoveEnemies();
     EXPECT_EQ(enemy.vx, c.vx);
     EXPECT_EQ(enemy.x, c.x + c.vx);
@@ -129,7 +129,7 @@ TEST_F(EnemiesTest, SecondKindSteersTowardsTheAngelAndLeftWhenLevel) {
 }
 
 TEST_F(EnemiesTest, ThirdKindSwaysWithAPeriodOf256Frames) {
-  Enemy& enemy = Put(0, 3, 620.0f, 20.0f, 0.0f, 1.2f);
+  Enemy& enemy = Put(0, kSpringHead, 620.0f, 20.0f, 0.0f, 1.2f);
   // The sway as the rule computes it: the angle in float, its cosine rounded to float before
   // the product; beyond a wall the speed is turned until the next steering.
   std::map<int, float> expected;
@@ -164,7 +164,7 @@ std::pair<float, float> ReaperHeading(float x, float y, float ax, float ay) {
 
 TEST_F(EnemiesTest, ReaperAimsAtTheAngelDashesStopsAndVanishesAfter480Frames) {
   // The angel waits at the centre; the reaper spawns at (332, 620).
-  Enemy& enemy = Put(0, 4, 332.0f, 620.0f);
+  Enemy& enemy = Put(0, kReaper, 332.0f, 620.0f);
   MoveEnemies();  // age 1: aim at (320, 320) and go
   const auto [vx, vy] = ReaperHeading(332.0f, 620.0f, 320.0f, 320.0f);
   EXPECT_EQ(enemy.vx, vx);
@@ -208,7 +208,7 @@ TEST_F(EnemiesTest, AnEnemyIsSteeredAndMovedInItsSpawnFrame) {
 }
 
 TEST_F(EnemiesTest, EnemiesBelowTheFieldAreRemoved) {
-  Enemy& enemy = Put(0, 1, 300.0f, 637.5f, 2.5f, 2.5f);
+  Enemy& enemy = Put(0, kImp, 300.0f, 637.5f, 2.5f, 2.5f);
   MoveEnemies();
   EXPECT_TRUE(enemy.active);  // exactly on the edge
   MoveEnemies();
@@ -270,7 +270,7 @@ TEST_F(EnemiesTest, ReaperStealsThreeSoulsWithABurstFromTheAngel) {
   PlaceAngel(300.5f, 280.25f);
   game.soul_count = 2;
   game.lost_souls[4] = LostSoul{true, 1, 50.0f, 60.0f, -5.0f, 4.0f};
-  Put(0, 4, 310.0f, 300.0f);
+  Put(0, kReaper, 310.0f, 300.0f);
 
   CollideEnemies();
 
@@ -286,8 +286,8 @@ TEST_F(EnemiesTest, ReaperStealsThreeSoulsWithABurstFromTheAngel) {
 
 TEST_F(EnemiesTest, SeveralContactsInOneFrameEachTakeEffectInSlotOrder) {
   PlaceAngel(300.0f, 300.0f);
-  Put(2, 1, 310.0f, 300.0f);
-  Put(5, 2, 290.0f, 300.0f);
+  Put(2, kImp, 310.0f, 300.0f);
+  Put(5, kDemon, 290.0f, 300.0f);
 
   CollideEnemies();
 
@@ -302,10 +302,10 @@ TEST_F(EnemiesTest, DrawnWithTheTileOfTheirKindForTheFrame) {
   for (int i = 0; i < 4; ++i) game.enemy2_tiles[i] = 200 + i;
   for (int i = 0; i < 6; ++i) game.enemy3_tiles[i] = 300 + i;
   game.enemy4_image = 400;
-  Put(0, 1, 10.9f, 20.0f);
-  Put(1, 2, 30.0f, 40.0f);
-  Put(2, 3, 50.0f, 60.0f);
-  Put(3, 4, 70.0f, -80.5f);
+  Put(0, kImp, 10.9f, 20.0f);
+  Put(1, kDemon, 30.0f, 40.0f);
+  Put(2, kSpringHead, 50.0f, 60.0f);
+  Put(3, kReaper, 70.0f, -80.5f);
   game.enemies[4] = Enemy{true, 5, 1.0f, 1.0f, 0.0f, 0.0f, 8.0f, 0};  // no such kind: not drawn
 
   const struct {
