@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "flow/game_main.h"
-#include "flow/game_state.h"
+#include "state/game_state.h"
 #include "platform/sdl/session.h"
 #include "platform/sdl/start_up.h"
 
