@@ -13,16 +13,16 @@
 namespace sdl_backend {
 namespace {
 
-// The keys the game reads, by their DirectInput codes.
+// The keys the game reads, by their codes in the contract.
 struct Key {
   int code;
   SDL_Scancode scancode;
   std::uint8_t bit;
 };
 constexpr Key kKeys[] = {
-    {1, SDL_SCANCODE_ESCAPE, pump_state::kEscape}, {28, SDL_SCANCODE_RETURN, pump_state::kReturn},
-    {57, SDL_SCANCODE_SPACE, pump_state::kSpace},  {203, SDL_SCANCODE_LEFT, pump_state::kLeft},
-    {205, SDL_SCANCODE_RIGHT, pump_state::kRight},
+    {kKeyEscape, SDL_SCANCODE_ESCAPE, pump_state::kEscape}, {kKeyReturn, SDL_SCANCODE_RETURN, pump_state::kReturn},
+    {kKeySpace, SDL_SCANCODE_SPACE, pump_state::kSpace},    {kKeyLeft, SDL_SCANCODE_LEFT, pump_state::kLeft},
+    {kKeyRight, SDL_SCANCODE_RIGHT, pump_state::kRight},
 };
 
 // Held keys, and keys pressed since the last pump: a tap that went down and up again

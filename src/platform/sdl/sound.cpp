@@ -20,8 +20,6 @@ namespace sdl_backend {
 namespace {
 
 constexpr int kMostBuffersPerSound = 10;
-constexpr int kPlayWait = 0;  // play modes: wait until the end, once in the background, looped
-constexpr int kPlayLoop = 3;
 
 // A sound owns the mixer channels first_channel .. first_channel + channel_count - 1. Without
 // an audio device it has no samples, but its handle all the same, so that the game's calls
@@ -38,7 +36,7 @@ std::vector<Sound> sounds;
 int channels_owned = 0;
 Mix_Music* music = nullptr;
 
-int LoopsOf(int play_mode) { return play_mode == kPlayLoop ? -1 : 0; }
+int LoopsOf(int play_mode) { return play_mode == kPlayModeLoop ? -1 : 0; }
 
 }  // namespace
 
@@ -107,7 +105,7 @@ void PlaySoundHandle(int sound, int play_mode, int from_start /*always 1*/) {
   const int channel = played.first_channel + played.next;
   played.next = (played.next + 1) % played.channel_count;
   Mix_PlayChannel(channel, played.chunk, LoopsOf(play_mode));
-  while (play_mode == kPlayWait && Mix_Playing(channel)) SDL_Delay(1);
+  while (play_mode == kPlayModeWait && Mix_Playing(channel)) SDL_Delay(1);
 }
 
 // Stops and frees the music of the previous call, then streams this one from its start.
@@ -124,5 +122,5 @@ void PlayMusicFile(const char* name, int play_mode) {
     return;
   }
   Mix_PlayMusic(music, LoopsOf(play_mode));
-  while (play_mode == kPlayWait && Mix_PlayingMusic()) SDL_Delay(1);
+  while (play_mode == kPlayModeWait && Mix_PlayingMusic()) SDL_Delay(1);
 }

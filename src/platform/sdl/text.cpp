@@ -26,8 +26,6 @@ constexpr char kGameCharacters[] =
     "操作説明方向キー　←→で移動SPACEキーでジャンプ押しっぱなしで滑空あなたはの魂を天国へ導きました"
     "RETURNキーでもう一度あと少し！PLEASE PUSH RETURN KEY0123456789-";
 
-constexpr int kStyleOutline = 1;
-constexpr int kStyleSmooth = 2;
 
 struct Face {
   int size;
@@ -185,7 +183,7 @@ const Glyph& GlyphOf(const Face& face, bool outline, bool smooth, char32_t code)
 // One layer of the text: the glyphs, or the outlines under them, which reach one pixel
 // beyond the glyphs on every side.
 void DrawLayer(const Face& face, int x, int y, const char* text, bool outline, std::uint32_t colour) {
-  const bool smooth = text_style & kStyleSmooth;
+  const bool smooth = text_style & kTextStyleSmooth;
   const int shift = outline ? -1 : 0;
   int pen_x = x;
   int pen_y = y;
@@ -211,7 +209,7 @@ void DrawLayer(const Face& face, int x, int y, const char* text, bool outline, s
 void DrawText(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
   const Face* face = FaceOfSize(text_size);
   if (!face) return;
-  if (text_style & kStyleOutline) DrawLayer(*face, x, y, text, true, outline_color);
+  if (text_style & kTextStyleOutline) DrawLayer(*face, x, y, text, true, outline_color);
   DrawLayer(*face, x, y, text, false, color);
 }
 

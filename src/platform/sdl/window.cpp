@@ -22,7 +22,7 @@ Backend backend;
 namespace {
 
 // The pictures built into the program, by resource id.
-const unsigned char kIcon103[] = {
+const unsigned char kIcon[] = {
 #include "platform/sdl/icon_103.inc"
 };
 struct Resource {
@@ -30,7 +30,7 @@ struct Resource {
   const unsigned char* bytes;
   std::size_t size;
 };
-const Resource kResources[] = {{103, kIcon103, sizeof kIcon103}};
+const Resource kResources[] = {{kWindowIconResource, kIcon, sizeof kIcon}};
 
 const Resource* FindResource(int id) {
   for (const Resource& resource : kResources) {
@@ -188,7 +188,7 @@ int InitializeMedia() {
   return 0;
 }
 
-void SelectDrawTarget(int target /*the back buffer (-2) is the game's only one*/) {
+void SelectDrawTarget(int target /*kBackBuffer, the game's only one*/) {
   sdl_backend::NoteCall(sdl_backend::Call::kSelectDrawTarget, target);
   sdl_backend::SelectBackBuffer();
 }
