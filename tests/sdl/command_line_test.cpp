@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 namespace {
 
 using sdl_backend::CommandLine;
+using sdl_backend::Options;
 using sdl_backend::ParseCommandLine;
 using sdl_backend::SessionMode;
+using sdl_backend::WindowMode;
 
 CommandLine Parse(std::vector<std::string> words) {
   words.insert(words.begin(), "volukira");
@@ -26,44 +29,73 @@ CommandLine Parse(std::vector<std::string> words) {
   return ParseCommandLine(static_cast<int>(words.size()), argv.data());
 }
 
+std::string Describe(const Options& o) {
+  return "data '" + o.data_folder + "' verbose " + std::to_string(o.verbose) + " session " +
+         std::to_string(static_cast<int>(o.session)) + " '" + o.session_file + "' window " +
+         std::to_string(static_cast<int>(o.window)) + " scale " + std::to_string(o.scale) + " integer " +
+         std::to_string(o.integer_scale) + " mute " + std::to_string(o.mute) + " volume " +
+         std::to_string(o.volume) + " lang '" + o.language + "'";
+}
+
 struct OptionCase {
   std::vector<std::string> words;
-  int exit_status;          // -1: the game starts
-  const char* said;         // on standard error, or for --help/--version on standard output
-  SessionMode session;
-  const char* session_file;
-  const char* data_folder;
-  bool verbose;
+  int exit_status;   // -1: the game starts
+  const char* said;  // on standard error, or for --help/--version on standard output
+  std::function<void(Options&)> expected = [](Options&) {};  // the defaults, changed so
 };
 
 const OptionCase kOptionCases[] = {
-    {{}, -1, "", SessionMode::kPlay, "", "", false},
-    {{"--help"}, 0, "Usage: volukira [OPTION]...", SessionMode::kPlay, "", "", false},
-    {{"-h"}, 0, "Usage: volukira [OPTION]...", SessionMode::kPlay, "", "", false},
-    {{"--verbose", "--help", "--bogus"}, 0, "Usage:", SessionMode::kPlay, "", "", false},
-    {{"--version"}, 0, "VOLUKIRA! " VOLUKIRA_VERSION "\n", SessionMode::kPlay, "", "", false},
-    {{"--data", "/opt/game"}, -1, "", SessionMode::kPlay, "", "/opt/game", false},
-    {{"--data=/opt/game"}, -1, "", SessionMode::kPlay, "", "/opt/game", false},
-    {{"--verbose"}, -1, "", SessionMode::kPlay, "", "", true},
-    {{"--record", "run.vkr"}, -1, "", SessionMode::kRecord, "run.vkr", "", false},
-    {{"--replay=run.vkr", "--verbose"}, -1, "", SessionMode::kReplay, "run.vkr", "", true},
-    {{"--verify", "run.vkr", "--data", "d"}, -1, "", SessionMode::kVerify, "run.vkr", "d", false},
-    {{"--verify", "a", "--verify", "b"}, -1, "", SessionMode::kVerify, "b", "", false},
-    {{"--bogus"}, 2, "volukira: unknown option '--bogus' (see volukira --help)\n", SessionMode::kPlay, "", "",
-     false},
-    {{"-x"}, 2, "volukira: unknown option '-x' (see volukira --help)\n", SessionMode::kPlay, "", "", false},
-    {{"--ver"}, 2, "volukira: ambiguous option '--ver' (see volukira --help)\n", SessionMode::kPlay, "", "", false},
-    {{"--data"}, 2, "volukira: option '--data' needs a value (see volukira --help)\n", SessionMode::kPlay, "", "",
-     false},
-    {{"--record"}, 2, "volukira: option '--record' needs a value", SessionMode::kPlay, "", "", false},
-    {{"--data="}, 2, "volukira: --data needs a value that is not empty", SessionMode::kPlay, "", "", false},
-    {{"--verify="}, 2, "volukira: --verify needs a value that is not empty", SessionMode::kPlay, "", "", false},
-    {{"--verbose=yes"}, 2, "volukira: option '--verbose' takes no value", SessionMode::kPlay, "", "", false},
-    {{"--record", "a", "--replay", "b"}, 2, "volukira: --record and --replay cannot be used together",
-     SessionMode::kPlay, "", "", false},
-    {{"--verify", "a", "--record", "b"}, 2, "volukira: --verify and --record cannot be used together",
-     SessionMode::kPlay, "", "", false},
-    {{"play"}, 2, "volukira: unexpected argument 'play' (see volukira --help)\n", SessionMode::kPlay, "", "", false},
+    {{}, -1, ""},
+    {{"--help"}, 0, "Usage: volukira [OPTION]..."},
+    {{"-h"}, 0, "Usage: volukira [OPTION]..."},
+    {{"--verbose", "--help", "--bogus"}, 0, "Usage:"},
+    {{"--version"}, 0, "VOLUKIRA! " VOLUKIRA_VERSION "\n"},
+    {{"--data", "/opt/game"}, -1, "", [](Options& o) { o.data_folder = "/opt/game"; }},
+    {{"--data=/opt/game"}, -1, "", [](Options& o) { o.data_folder = "/opt/game"; }},
+    {{"--verbose"}, -1, "", [](Options& o) { o.verbose = true; }},
+    {{"--record", "run.vkr"}, -1, "",
+     [](Options& o) { o.session = SessionMode::kRecord; o.session_file = "run.vkr"; }},
+    {{"--replay=run.vkr", "--verbose"}, -1, "",
+     [](Options& o) { o.session = SessionMode::kReplay; o.session_file = "run.vkr"; o.verbose = true; }},
+    {{"--verify", "run.vkr", "--data", "d"}, -1, "",
+     [](Options& o) { o.session = SessionMode::kVerify; o.session_file = "run.vkr"; o.data_folder = "d"; }},
+    {{"--verify", "a", "--verify", "b"}, -1, "",
+     [](Options& o) { o.session = SessionMode::kVerify; o.session_file = "b"; }},
+    {{"--fullscreen"}, -1, "", [](Options& o) { o.window = WindowMode::kFullscreen; }},
+    {{"--window", "--window"}, -1, "", [](Options& o) { o.window = WindowMode::kWindow; }},
+    {{"--scale", "1"}, -1, "", [](Options& o) { o.scale = 1; }},
+    {{"--scale=8", "--integer-scale"}, -1, "", [](Options& o) { o.scale = 8; o.integer_scale = true; }},
+    {{"--mute", "--volume", "0"}, -1, "", [](Options& o) { o.mute = true; o.volume = 0; }},
+    {{"--volume=100"}, -1, "", [](Options& o) { o.volume = 100; }},
+    {{"--volume", "35"}, -1, "", [](Options& o) { o.volume = 35; }},
+    {{"--lang", "en"}, -1, "", [](Options& o) { o.language = "en"; }},
+    {{"--lang=ja", "--fullscreen", "--replay", "r.vkr"}, -1, "",
+     [](Options& o) { o.language = "ja"; o.window = WindowMode::kFullscreen; o.session = SessionMode::kReplay,
+                      o.session_file = "r.vkr"; }},
+    {{"--bogus"}, 2, "volukira: unknown option '--bogus' (see volukira --help)\n"},
+    {{"-x"}, 2, "volukira: unknown option '-x' (see volukira --help)\n"},
+    {{"--ver"}, 2, "volukira: ambiguous option '--ver' (see volukira --help)\n"},
+    {{"--v"}, 2, "volukira: ambiguous option '--v' (see volukira --help)\n"},
+    {{"--data"}, 2, "volukira: option '--data' needs a value (see volukira --help)\n"},
+    {{"--record"}, 2, "volukira: option '--record' needs a value"},
+    {{"--scale"}, 2, "volukira: option '--scale' needs a value"},
+    {{"--data="}, 2, "volukira: --data needs a value that is not empty"},
+    {{"--verify="}, 2, "volukira: --verify needs a value that is not empty"},
+    {{"--verbose=yes"}, 2, "volukira: option '--verbose' takes no value"},
+    {{"--mute=1"}, 2, "volukira: option '--mute' takes no value"},
+    {{"--record", "a", "--replay", "b"}, 2, "volukira: --record and --replay cannot be used together"},
+    {{"--verify", "a", "--record", "b"}, 2, "volukira: --verify and --record cannot be used together"},
+    {{"--fullscreen", "--window"}, 2, "volukira: --fullscreen and --window cannot be used together"},
+    {{"--scale", "0"}, 2, "volukira: --scale takes a whole number from 1 to 8, not '0'"},
+    {{"--scale", "9"}, 2, "volukira: --scale takes a whole number from 1 to 8, not '9'"},
+    {{"--scale", "2x"}, 2, "volukira: --scale takes a whole number from 1 to 8, not '2x'"},
+    {{"--scale="}, 2, "volukira: --scale takes a whole number from 1 to 8, not ''"},
+    {{"--volume", "101"}, 2, "volukira: --volume takes a whole number from 0 to 100, not '101'"},
+    {{"--volume", "-5"}, 2, "volukira: --volume takes a whole number from 0 to 100, not '-5'"},
+    {{"--volume", "50%"}, 2, "volukira: --volume takes a whole number from 0 to 100, not '50%'"},
+    {{"--lang", "fr"}, 2, "volukira: --lang takes ja or en, not 'fr'"},
+    {{"--lang", "en_GB"}, 2, "volukira: --lang takes ja or en, not 'en_GB'"},
+    {{"play"}, 2, "volukira: unexpected argument 'play' (see volukira --help)\n"},
 };
 
 TEST(CommandLineTest, EveryOptionItsMistakesAndExitStatuses) {
@@ -75,10 +107,9 @@ TEST(CommandLineTest, EveryOptionItsMistakesAndExitStatuses) {
     if (c.exit_status < 0) {
       EXPECT_FALSE(line.exit_now.has_value());
       EXPECT_EQ(line.to_stdout + line.to_stderr, "");
-      EXPECT_EQ(line.options.session, c.session);
-      EXPECT_EQ(line.options.session_file, c.session_file);
-      EXPECT_EQ(line.options.data_folder, c.data_folder);
-      EXPECT_EQ(line.options.verbose, c.verbose);
+      Options expected;
+      c.expected(expected);
+      EXPECT_EQ(Describe(line.options), Describe(expected));
       continue;
     }
     ASSERT_TRUE(line.exit_now.has_value());
@@ -97,7 +128,8 @@ TEST(CommandLineTest, EveryOptionItsMistakesAndExitStatuses) {
 TEST(CommandLineTest, HelpNamesEveryOption) {
   const std::string help = Parse({"--help"}).to_stdout;
   for (const char* name : {"--data DIR", "--verbose", "--record FILE", "--replay FILE", "--verify FILE", "--help",
-                           "--version"}) {
+                           "--version", "--fullscreen", "--window", "--scale N", "--integer-scale", "--mute",
+                           "--volume N", "--lang LANG", "Ctrl+Q"}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
 }

@@ -2,7 +2,10 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <cstring>
+#include <optional>
+#include <system_error>
 
 namespace sdl_backend {
 namespace {
@@ -11,26 +14,55 @@ constexpr char kUsage[] =
     "Usage: volukira [OPTION]...\n"
     "An angel climbs through the sky, saving the souls that drift by.\n"
     "\n"
-    "  --data DIR      read the game's files from DIR (the folder that holds file/)\n"
-    "  --verbose       tell which renderer, font and folder are used (or VOLUKIRA_VERBOSE=1)\n"
-    "  --record FILE   play, and record the session into FILE\n"
-    "  --replay FILE   watch a recorded session in the window\n"
-    "  --verify FILE   play a recorded session headless and check that it plays the same\n"
-    "                  (exit status 0 the same, 1 not, 2 the file is unusable)\n"
-    "  -h, --help      show this help and exit\n"
-    "  --version       show the version and exit\n"
+    "  --fullscreen      start full screen\n"
+    "  --window          start in a window (the default)\n"
+    "  --scale N         open the window at N times 640 pixels, 1 to 8 (default: the largest\n"
+    "                    that fits the desktop)\n"
+    "  --integer-scale   show the field at whole multiples of its size only\n"
+    "  --mute            start with the sound off\n"
+    "  --volume N        the volume of sounds and music, 0 to 100 (default 100)\n"
+    "  --lang LANG       the language of the game's texts: ja or en (default: from LANGUAGE,\n"
+    "                    LC_ALL, LC_MESSAGES or LANG)\n"
+    "  --data DIR        read the game's files from DIR (the folder that holds file/)\n"
+    "  --verbose         tell which renderer, font and folder are used (or VOLUKIRA_VERBOSE=1)\n"
+    "  --record FILE     play, and record the session into FILE\n"
+    "  --replay FILE     watch a recorded session in the window\n"
+    "  --verify FILE     play a recorded session headless and check that it plays the same\n"
+    "                    (exit status 0 the same, 1 not, 2 the file is unusable)\n"
+    "  -h, --help        show this help and exit\n"
+    "  --version         show the version and exit\n"
     "\n"
     "Keys: Left and Right move, Space jumps (hold it to glide), Return goes on from a screen.\n"
-    "Close the window to quit.\n";
+    "P or Pause pauses and resumes, F11 or Alt+Enter switches full screen, M mutes,\n"
+    "- and = turn the volume down and up.\n"
+    "Gamepads: the d-pad or left stick moves, A jumps (and goes on), Start goes on or pauses,\n"
+    "B or Back is Escape.\n"
+    "Ctrl+Q or closing the window quits.\n";
 
-enum OptionId { kData = 256, kVerbose, kRecord, kReplay, kVerify, kHelp, kVersion };
+enum OptionId {
+  kData = 256, kVerbose, kRecord, kReplay, kVerify, kHelp, kVersion,
+  kFullscreen, kWindow, kScale, kIntegerScale, kMute, kVolume, kLang,
+};
 
 const option kOptions[] = {
-    {"data", required_argument, nullptr, kData},     {"verbose", no_argument, nullptr, kVerbose},
-    {"record", required_argument, nullptr, kRecord}, {"replay", required_argument, nullptr, kReplay},
-    {"verify", required_argument, nullptr, kVerify}, {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},     {nullptr, 0, nullptr, 0},
+    {"data", required_argument, nullptr, kData},       {"verbose", no_argument, nullptr, kVerbose},
+    {"record", required_argument, nullptr, kRecord},   {"replay", required_argument, nullptr, kReplay},
+    {"verify", required_argument, nullptr, kVerify},   {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},       {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"window", no_argument, nullptr, kWindow},         {"scale", required_argument, nullptr, kScale},
+    {"integer-scale", no_argument, nullptr, kIntegerScale}, {"mute", no_argument, nullptr, kMute},
+    {"volume", required_argument, nullptr, kVolume},   {"lang", required_argument, nullptr, kLang},
+    {nullptr, 0, nullptr, 0},
 };
+
+// The whole number the text is, if it is one from `least` to `most`.
+std::optional<int> WholeNumber(const char* text, int least, int most) {
+  const char* end = text + std::strlen(text);
+  int value = 0;
+  const std::from_chars_result read = std::from_chars(text, end, value);
+  if (read.ec != std::errc() || read.ptr != end || value < least || value > most) return std::nullopt;
+  return value;
+}
 
 const char* NameOf(int id) {
   for (const option& known : kOptions) {
@@ -90,6 +122,39 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
         break;
       case kVerbose:
         options.verbose = true;
+        break;
+      case kFullscreen:
+      case kWindow: {
+        const WindowMode mode = id == kFullscreen ? WindowMode::kFullscreen : WindowMode::kWindow;
+        if (options.window != WindowMode::kAsTheGameAsks && options.window != mode) {
+          return Mistake("--fullscreen and --window cannot be used together");
+        }
+        options.window = mode;
+        break;
+      }
+      case kScale: {
+        const std::optional<int> scale = WholeNumber(value, 1, kLargestScale);
+        if (!scale) return Mistake(std::string("--scale takes a whole number from 1 to 8, not '") + value + "'");
+        options.scale = *scale;
+        break;
+      }
+      case kIntegerScale:
+        options.integer_scale = true;
+        break;
+      case kMute:
+        options.mute = true;
+        break;
+      case kVolume: {
+        const std::optional<int> volume = WholeNumber(value, 0, kLoudest);
+        if (!volume) return Mistake(std::string("--volume takes a whole number from 0 to 100, not '") + value + "'");
+        options.volume = *volume;
+        break;
+      }
+      case kLang:
+        if (std::strcmp(value, "ja") != 0 && std::strcmp(value, "en") != 0) {
+          return Mistake(std::string("--lang takes ja or en, not '") + value + "'");
+        }
+        options.language = value;
         break;
       case kHelp:
       case 'h':

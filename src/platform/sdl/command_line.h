@@ -7,11 +7,23 @@ namespace sdl_backend {
 
 enum class SessionMode { kPlay, kRecord, kReplay, kVerify };
 
+// How the window opens: as the game asks (in a window), or as the player asks.
+enum class WindowMode { kAsTheGameAsks, kWindow, kFullscreen };
+
+constexpr int kLargestScale = 8;
+constexpr int kLoudest = 100;
+
 struct Options {
   std::string data_folder;  // empty: searched for
   bool verbose = false;
   SessionMode session = SessionMode::kPlay;
   std::string session_file;  // the replay written, watched or verified
+  WindowMode window = WindowMode::kAsTheGameAsks;
+  int scale = 0;               // the window opens at scale x 640; 0: the largest that fits the desktop
+  bool integer_scale = false;  // the field shown at whole multiples only
+  bool mute = false;
+  int volume = kLoudest;       // 0..100, sounds and music alike
+  std::string language;        // "ja" or "en"; empty: from the environment (LANGUAGE, LC_ALL, ...)
 };
 
 // What the command line asks for: the options to start with, or an exit status now, with the
