@@ -4,6 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <optional>
+
+#include "platform/sdl/start_up.h"
 
 namespace backend_test {
 
@@ -25,6 +28,12 @@ Pixels::Box Pixels::InkBounds(std::uint32_t background) const {
 }
 
 void BackendTest::SetUp() {
+  std::vector<std::string> words{"volukira", "--data", SOURCE_DIR};
+  for (const std::string& word : CommandLine()) words.push_back(word);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ASSERT_EQ(sdl_backend::StartFromCommandLine(static_cast<int>(words.size()), argv.data()), std::nullopt);
   folder_ = std::filesystem::temp_directory_path() / TitleOfThisProcess();
   std::filesystem::create_directories(folder_);
   SetWindowTitle(TitleOfThisProcess().c_str());

@@ -46,6 +46,9 @@ class Pixels {
 // The backend started as the game starts it: back buffer, mid-grey clear colour, green key.
 class BackendTest : public ::testing::Test {
  protected:
+  // The backend starts from a command line as the game's does: --data (the source tree) and
+  // these words.
+  virtual std::vector<std::string> CommandLine() const { return {}; }
   void SetUp() override;
   void TearDown() override;
 

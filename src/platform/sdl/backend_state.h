@@ -31,6 +31,7 @@ struct Backend {
   SDL_Rect clip{};                     // the back buffer's clip rectangle
   bool focused = true;                 // until SDL reports the focus lost
   bool closed = false;
+  bool paused = false;                 // the game stands still in its pump; the window shows it paused
 };
 
 extern Backend backend;
@@ -54,8 +55,17 @@ const Image* FindImage(int handle);
 // target's clip rectangle whenever the target changes).
 void SelectBackBuffer();
 
-// Copies the back buffer to the window and presents it, with no pacing.
+// Copies the back buffer to the window, scaled to fit, and presents it, with no pacing; while
+// paused, dimmed and with "PAUSE" over it (the back buffer itself is left as it is).
 void ShowBackBuffer();
+// Desktop full screen on or off, the pointer hidden in full screen.
+void SetFullscreen(bool on);
+bool Fullscreen();
+void StopDisplay();  // before the renderer goes
+
+// A line of the backend's own in white with a dark outline, `size` pixels high, in the default
+// face; null without one.
+SDL_Texture* MakeBanner(const char* text, int size);
 
 // The services, started by InitializeMedia once the renderer exists, in this order; those
 // that hold anything are stopped by ShutdownMedia in the reverse order. A service that

@@ -53,7 +53,8 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           backend.focused = false;
           break;
-        case SDL_WINDOWEVENT_EXPOSED:  // the last frame is shown again where it was covered
+        case SDL_WINDOWEVENT_EXPOSED:       // the last frame is shown again where it was covered,
+        case SDL_WINDOWEVENT_SIZE_CHANGED:  // or scaled to the window's new size
           ShowBackBuffer();
           break;
       }
@@ -82,27 +83,6 @@ void SelectBackBuffer() {
   if (!backend.renderer) return;
   SDL_SetRenderTarget(backend.renderer, backend.back_buffer);
   SDL_RenderSetClipRect(backend.renderer, &backend.clip);
-}
-
-// The back buffer fills the window's height or width, centred, with black bars beside it
-// where the window is not square (full screen).
-void ShowBackBuffer() {
-  SDL_SetRenderTarget(backend.renderer, nullptr);
-  int window_width = 0;
-  int window_height = 0;
-  SDL_GetRendererOutputSize(backend.renderer, &window_width, &window_height);
-  const double scale = std::min(static_cast<double>(window_width) / backend.width,
-                                static_cast<double>(window_height) / backend.height);
-  const int width = static_cast<int>(backend.width * scale);
-  const int height = static_cast<int>(backend.height * scale);
-  const SDL_Rect shown{(window_width - width) / 2, (window_height - height) / 2, width, height};
-  if (width != window_width || height != window_height) {
-    SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(backend.renderer);
-  }
-  SDL_RenderCopy(backend.renderer, backend.back_buffer, nullptr, &shown);
-  SDL_RenderPresent(backend.renderer);
-  SelectBackBuffer();
 }
 
 void SetFramePacing(bool on) { pacing = on; }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Window;
+
 namespace sdl_backend {
 
 // The back buffer's pixels as 0xRRGGBB, row by row from the top.
@@ -16,5 +18,17 @@ int MissingGlyphs(const char* text);
 // Frame pacing on (the default) or off: off, PresentFrame shows the frame at once, so that a
 // benchmark measures the cost of a frame alone.
 void SetFramePacing(bool on);
+
+// What the window shows, as last presented: its pixels as 0xRRGGBB, row by row from the top.
+struct WindowPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels.at(static_cast<std::size_t>(y) * width + x); }
+};
+WindowPicture ReadWindow();
+
+// The game's window (null without one).
+SDL_Window* GameWindow();
 
 }  // namespace sdl_backend

@@ -243,6 +243,30 @@ void StopText() {
   ttf_started = false;
 }
 
+SDL_Texture* MakeBanner(const char* text, int size) {
+  if (!ttf_started || font_file.empty() || !backend.renderer) return nullptr;
+  TTF_Font* font = TTF_OpenFontIndex(font_file.c_str(), size, font_index);
+  if (!font) return nullptr;
+  const int outline = std::max(1, size / 16);
+  const SDL_Color white{255, 255, 255, 255};
+  const SDL_Color dark{24, 24, 24, 255};
+  SDL_Surface* letters = TTF_RenderUTF8_Blended(font, text, white);
+  TTF_SetFontOutline(font, outline);
+  SDL_Surface* banner = TTF_RenderUTF8_Blended(font, text, dark);
+  TTF_CloseFont(font);
+  SDL_Texture* texture = nullptr;
+  if (letters && banner) {
+    SDL_SetSurfaceBlendMode(letters, SDL_BLENDMODE_BLEND);
+    SDL_Rect over{outline, outline, letters->w, letters->h};
+    SDL_BlitSurface(letters, nullptr, banner, &over);
+    texture = SDL_CreateTextureFromSurface(backend.renderer, banner);
+  }
+  SDL_FreeSurface(letters);
+  SDL_FreeSurface(banner);
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
 int MissingGlyphs(const char* text) {
   const Face* face = FaceOfSize(text_size);
   return face ? CountMissing(face->font, text) : -1;

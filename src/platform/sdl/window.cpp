@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
+#include "platform/sdl/field_scaling.h"
 #include "platform/sdl/instance_lock.h"
 #include "platform/sdl/session.h"
 
@@ -116,6 +117,28 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return renderer;
 }
 
+// The window opens at the scale asked for, or else at the largest whole multiple of the field
+// that fits the desktop where it opens.
+int OpeningScaleOfWindow() {
+  if (backend.options.scale > 0) return backend.options.scale;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return OpeningScale(usable.w, usable.h, backend.width, backend.height);
+}
+
+// The player's choice, else the game's.
+bool OpensFullscreen() {
+  switch (backend.options.window) {
+    case WindowMode::kFullscreen:
+      return true;
+    case WindowMode::kWindow:
+      return false;
+    case WindowMode::kAsTheGameAsks:
+      break;
+  }
+  return !backend.windowed;
+}
+
 // One line on what failed and why, and everything started so far undone.
 int Fail(const char* what, const char* why) {
   Diagnose("%s: %s", what, why);
@@ -164,10 +187,13 @@ int InitializeMedia() {
   if (!TakeInstanceLock(backend.title)) return -1;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
+  const int scale = OpeningScaleOfWindow();
   backend.window = SDL_CreateWindow(backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    backend.width, backend.height,
-                                    backend.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                                    backend.width * scale, backend.height * scale,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                        (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!backend.window) return Fail("no window", SDL_GetError());
+  if (OpensFullscreen()) SDL_ShowCursor(SDL_DISABLE);
   SetIcon(backend.window, backend.icon_resource);
   backend.renderer = CreateRenderer(backend.window);
   if (!backend.renderer) return Fail("no renderer", SDL_GetError());
@@ -197,6 +223,7 @@ void ShutdownMedia() {
   using namespace sdl_backend;
   NoteCall(Call::kShutdownMedia);
   FinishSession();
+  StopDisplay();
   StopSound();
   StopText();
   StopImages();

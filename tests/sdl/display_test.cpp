@@ -1,0 +1,213 @@
+// How the field reaches the window: where it goes in a window of any size (a table), the size
+// the window opens at, and what the window shows once resized: centred on black, crisp.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "backend_test.h"
+#include "platform/sdl/field_scaling.h"
+
+namespace backend_test {
+namespace {
+
+using sdl_backend::FieldOnScreen;
+using sdl_backend::PlaceField;
+
+struct PlaceCase {
+  const char* what;
+  int output_width, output_height;  // the renderer's output, in pixels
+  bool integer_scale;
+  int largest_factor;
+  FieldOnScreen expected;
+};
+
+const PlaceCase kPlaceCases[] = {
+    {"the field's own size", 640, 640, false, 16, {0, 0, 640, 640, 1, false}},
+    {"twice, exactly", 1280, 1280, false, 16, {0, 0, 1280, 1280, 2, false}},
+    {"full HD full screen: 1.6875, up 2 then smoothly down", 1920, 1080, false, 16, {420, 0, 1080, 1080, 2, true}},
+    {"one pixel past 1", 641, 641, false, 16, {0, 0, 641, 641, 2, true}},
+    {"wide window: bars beside", 1000, 700, false, 16, {150, 0, 700, 700, 2, true}},
+    {"tall window: bars above and below", 700, 1000, false, 16, {0, 150, 700, 700, 2, true}},
+    {"odd margin rounds down", 1921, 1080, false, 16, {420, 0, 1080, 1080, 2, true}},
+    {"4K full screen: 3.375, up 4", 3840, 2160, false, 16, {840, 0, 2160, 2160, 4, true}},
+    {"HiDPI: a 960-point window of 1920 pixels is 3 times, exactly", 1920, 1920, false, 16,
+     {0, 0, 1920, 1920, 3, false}},
+    {"HiDPI: a 1000 x 700-point window at 2 pixels a point", 2000, 1400, false, 16, {300, 0, 1400, 1400, 3, true}},
+    {"smaller than the field: smoothly down", 300, 200, false, 16, {50, 0, 200, 200, 1, true}},
+    {"a tiny window still shows a pixel", 1, 1, false, 16, {0, 0, 1, 1, 1, true}},
+    {"no window area: nothing", 0, 0, false, 16, {0, 0, 0, 0, 1, false}},
+    {"the textures' limit caps the whole factor", 8000, 8000, false, 4, {0, 0, 8000, 8000, 4, true}},
+    {"--integer-scale, full HD: once, in the middle", 1920, 1080, true, 16, {640, 220, 640, 640, 1, false}},
+    {"--integer-scale, 4K: three times", 3840, 2160, true, 16, {960, 120, 1920, 1920, 3, false}},
+    {"--integer-scale, 1000 x 700", 1000, 700, true, 16, {180, 30, 640, 640, 1, false}},
+    {"--integer-scale, HiDPI 2000 x 1400", 2000, 1400, true, 16, {360, 60, 1280, 1280, 2, false}},
+    {"--integer-scale below once: shrunk to fit", 300, 200, true, 16, {50, 0, 200, 200, 1, true}},
+};
+
+TEST(FieldPlacementTest, AsLargeAsFitsCentredWithTheWholeFactorAtOrAboveIt) {
+  for (const PlaceCase& c : kPlaceCases) {
+    SCOPED_TRACE(c.what);
+    const FieldOnScreen got = PlaceField(c.output_width, c.output_height, 640, 640, c.integer_scale, c.largest_factor);
+    const FieldOnScreen& want = c.expected;
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.whole_factor, want.whole_factor);
+    EXPECT_EQ(got.smooth, want.smooth);
+  }
+}
+
+TEST(FieldPlacementTest, TheWindowOpensAtTheLargestWholeMultipleWithinNinetyPercentOfTheDesktop) {
+  struct {
+    int usable_width, usable_height, scale;
+  } const cases[] = {
+      {1920, 1050, 1},  // full HD less a panel: 945 high fits once
+      {2560, 1400, 1},  // 1260: not yet twice
+      {2560, 1440, 2},  // 1296: twice
+      {3840, 2110, 2},  // 4K less a panel: 1899
+      {3840, 2160, 3},  // 1944
+      {7680, 4320, 6},  // 8K: 3888
+      {1024, 768, 1},
+      {800, 600, 1},    // too small for once: once all the same
+      {0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sdl_backend::OpeningScale(c.usable_width, c.usable_height, 640, 640), c.scale)
+        << c.usable_width << " x " << c.usable_height;
+  }
+}
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+class DisplayTest : public BackendTest {
+ protected:
+  // Resizes the window and lets the pump redraw it from the back buffer.
+  sdl_backend::WindowPicture ResizedTo(int width, int height) {
+    SDL_SetWindowSize(sdl_backend::GameWindow(), width, height);
+    EXPECT_EQ(PumpMessages(), 0);
+    return sdl_backend::ReadWindow();
+  }
+};
+
+TEST_F(DisplayTest, TheWindowIsResizableAndOpensAtAWholeMultipleThatFitsTheDesktop) {
+  SDL_Window* window = sdl_backend::GameWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_ALLOW_HIGHDPI, 0u);
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  const int scale = sdl_backend::OpeningScale(usable.w, usable.h, 640, 640);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(width, 640 * scale);
+  EXPECT_EQ(height, 640 * scale);
+}
+
+// Red left half, blue right half, a white square in the middle.
+void DrawHalvesAndSquare() {
+  DrawRectangle(0, 0, 320, 640, MakeColor(255, 0, 0), 1);
+  DrawRectangle(320, 0, 640, 640, MakeColor(0, 0, 255), 1);
+  DrawRectangle(288, 288, 352, 352, MakeColor(255, 255, 255), 1);
+  PresentFrame();
+}
+
+TEST_F(DisplayTest, AResizedWindowShowsTheFieldScaledAndCentredOnBlack) {
+  DrawHalvesAndSquare();
+  const Pixels before;
+  const sdl_backend::WindowPicture wide = ResizedTo(1000, 700);
+  ASSERT_EQ(wide.width, 1000);
+  ASSERT_EQ(wide.height, 700);
+  // The field is 700 x 700 from x = 150: each of its pixels 1.09375 window pixels wide.
+  for (int y : {0, 350, 699}) {
+    EXPECT_EQ(wide.At(0, y), kBlack);
+    EXPECT_EQ(wide.At(149, y), kBlack);
+    EXPECT_EQ(wide.At(152, y), kRed);
+    EXPECT_EQ(wide.At(847, y), kBlue);
+    EXPECT_EQ(wide.At(850, y), kBlack);
+    EXPECT_EQ(wide.At(999, y), kBlack);
+  }
+  EXPECT_EQ(wide.At(500, 350), kWhite);        // the square's middle
+  EXPECT_EQ(wide.At(150 + 318, 350), kWhite);  // 318 / 1.09375 = 290.7: within the square
+  EXPECT_EQ(wide.At(150 + 312, 350), kRed);    // 285.3: before it
+  const sdl_backend::WindowPicture tall = ResizedTo(500, 900);
+  EXPECT_EQ(tall.At(250, 199), kBlack);
+  EXPECT_EQ(tall.At(10, 202), kRed);
+  EXPECT_EQ(tall.At(490, 697), kBlue);
+  EXPECT_EQ(tall.At(250, 701), kBlack);
+  EXPECT_EQ(tall.At(250, 450), kWhite);
+  EXPECT_TRUE(Pixels() == before) << "the back buffer is left as the game drew it";
+}
+
+// A checkerboard of single pixels: at a whole multiple each becomes a square block of exactly
+// its colour, without blur.
+TEST_F(DisplayTest, AtAWholeMultipleEveryPixelIsASharpSquare) {
+  for (int y = 0; y < 640; ++y) {
+    for (int x = (y % 2); x < 640; x += 2) DrawRectangle(x, y, x + 1, y + 1, MakeColor(255, 255, 255), 1);
+  }
+  DrawRectangle(0, 0, 640, 640, MakeColor(0, 0, 0), 0);  // unchanged: a frame the size of the field
+  PresentFrame();
+  const Pixels field;
+  const sdl_backend::WindowPicture twice = ResizedTo(1280, 1280);
+  int wrong = 0;
+  for (int y = 0; y < 1280; ++y) {
+    for (int x = 0; x < 1280; ++x) wrong += twice.At(x, y) != field(x / 2, y / 2);
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// At 1.5 times, nearest-neighbour alone makes every other row of the field two window rows
+// thick and the rest one. Scaled up twice and then smoothly down, each row of the field
+// carries the same ink: a white row on black sums to 1.5 rows of white wherever it lies.
+TEST_F(DisplayTest, AtANonWholeScaleEveryRowOfTheFieldWeighsTheSame) {
+  for (int row = 300; row < 310; ++row) {
+    ClearDrawTarget();
+    DrawRectangle(0, 0, 640, 640, MakeColor(0, 0, 0), 1);
+    DrawRectangle(0, row, 640, row + 1, MakeColor(255, 255, 255), 1);
+    PresentFrame();
+    const sdl_backend::WindowPicture shown = ResizedTo(960 + row % 2, 960 + row % 2);  // a new size redraws
+    double ink = 0;
+    for (int y = 0; y < shown.height; ++y) ink += (shown.At(480, y) & 0xFF) / 255.0;
+    SCOPED_TRACE(row);
+    EXPECT_NEAR(ink, 1.5, 0.2);
+  }
+}
+
+class IntegerScaleTest : public DisplayTest {
+ protected:
+  std::vector<std::string> CommandLine() const override { return {"--integer-scale"}; }
+};
+
+TEST_F(IntegerScaleTest, TheFieldStaysAtAWholeMultipleInTheMiddle) {
+  DrawHalvesAndSquare();
+  const sdl_backend::WindowPicture shown = ResizedTo(1000, 700);
+  EXPECT_EQ(shown.At(179, 350), kBlack);
+  EXPECT_EQ(shown.At(180, 350), kRed);
+  EXPECT_EQ(shown.At(180 + 287, 350), kRed);
+  EXPECT_EQ(shown.At(180 + 288, 350), kWhite);
+  EXPECT_EQ(shown.At(180 + 639, 350), kBlue);
+  EXPECT_EQ(shown.At(180 + 640, 350), kBlack);
+  EXPECT_EQ(shown.At(300, 29), kBlack);
+  EXPECT_EQ(shown.At(300, 30), kRed);
+  EXPECT_EQ(shown.At(700, 669), kBlue);
+  EXPECT_EQ(shown.At(700, 670), kBlack);
+}
+
+class ScaleOptionTest : public BackendTest {
+ protected:
+  std::vector<std::string> CommandLine() const override { return {"--scale", "2"}; }
+};
+
+TEST_F(ScaleOptionTest, ScaleChoosesTheOpeningSize) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(sdl_backend::GameWindow(), &width, &height);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 1280);
+}
+
+}  // namespace
+}  // namespace backend_test
