@@ -10,6 +10,17 @@
 
 namespace backend_test {
 
+void PushKey(SDL_Scancode code, bool down, Uint16 modifiers, bool repeat) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat ? 1 : 0;
+  event.key.keysym.scancode = code;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+  event.key.keysym.mod = modifiers;
+  SDL_PushEvent(&event);
+}
+
 int Pixels::Count(std::uint32_t colour) const {
   int count = 0;
   for (std::uint32_t pixel : pixels_) count += pixel == colour;

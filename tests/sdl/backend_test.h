@@ -25,6 +25,16 @@ constexpr std::uint32_t kGrey = 0x808080;   // the game's clear colour
 // Each test process holds its own one-copy lock, so that tests may run side by side.
 inline std::string TitleOfThisProcess() { return "volukira backend test " + std::to_string(getpid()); }
 
+// A key going down or up, as SDL reports it: by its place on the keyboard, with the name the
+// US layout gives that place, and the modifiers held.
+void PushKey(SDL_Scancode code, bool down, Uint16 modifiers = KMOD_NONE, bool repeat = false);
+
+// A key pressed and let go before the next pump.
+inline void TapKey(SDL_Scancode code, Uint16 modifiers = KMOD_NONE) {
+  PushKey(code, true, modifiers);
+  PushKey(code, false, modifiers);
+}
+
 // The back buffer as read back, addressed by (x, y).
 class Pixels {
  public:

@@ -176,6 +176,75 @@ TEST_F(DisplayTest, AtANonWholeScaleEveryRowOfTheFieldWeighsTheSame) {
   }
 }
 
+bool IsFullscreen() {
+  return (SDL_GetWindowFlags(sdl_backend::GameWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+         SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// F11 and Alt+Enter switch desktop full screen on and off at any moment; the pointer hides in
+// full screen; the field fills the screen's height, centred. Alt+Enter is no Return for the game.
+TEST_F(DisplayTest, F11AndAltEnterSwitchFullScreenWithTheFieldCentred) {
+  DrawHalvesAndSquare();
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  ASSERT_GT(desktop.w, desktop.h);
+  struct {
+    SDL_Scancode key;
+    Uint16 modifiers;
+  } const switches[] = {{SDL_SCANCODE_F11, KMOD_NONE}, {SDL_SCANCODE_RETURN, KMOD_LALT},
+                        {SDL_SCANCODE_KP_ENTER, KMOD_RALT}, {SDL_SCANCODE_F11, KMOD_NONE}};
+  bool full = false;
+  for (const auto& s : switches) {
+    SCOPED_TRACE(std::string(SDL_GetScancodeName(s.key)) + (s.modifiers ? " with Alt" : ""));
+    TapKey(s.key, s.modifiers);
+    ASSERT_EQ(PumpMessages(), 0);
+    full = !full;
+    EXPECT_EQ(IsFullscreen(), full);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), full ? SDL_DISABLE : SDL_ENABLE);
+    EXPECT_EQ(IsKeyDown(kKeyReturn), 0);
+    const sdl_backend::WindowPicture shown = sdl_backend::ReadWindow();
+    if (full) {
+      ASSERT_EQ(shown.width, desktop.w);
+      ASSERT_EQ(shown.height, desktop.h);
+      const int left = (desktop.w - desktop.h) / 2;
+      EXPECT_EQ(shown.At(left - 1, desktop.h / 2), kBlack);
+      EXPECT_EQ(shown.At(left + 2, desktop.h / 2), kRed);
+      EXPECT_EQ(shown.At(desktop.w / 2, desktop.h / 2), kWhite);
+      EXPECT_EQ(shown.At(left + desktop.h - 3, desktop.h / 2), kBlue);
+      EXPECT_EQ(shown.At(left + desktop.h, desktop.h / 2), kBlack);
+    } else {
+      // Back in a window (which size it gets back is up to the video driver: see the
+      // end-to-end check), the field fits it as ever.
+      const FieldOnScreen field = PlaceField(shown.width, shown.height, 640, 640, false, 16);
+      EXPECT_EQ(shown.At(field.x + 2, field.y + field.height / 2), kRed);
+      EXPECT_EQ(shown.At(field.x + field.width - 3, field.y + field.height / 2), kBlue);
+    }
+  }
+}
+
+TEST_F(DisplayTest, F11HeldDownSwitchesOnce) {
+  PushKey(SDL_SCANCODE_F11, true);
+  PushKey(SDL_SCANCODE_F11, true, KMOD_NONE, true);
+  PushKey(SDL_SCANCODE_F11, true, KMOD_NONE, true);
+  PushKey(SDL_SCANCODE_F11, false);
+  PumpMessages();
+  EXPECT_TRUE(IsFullscreen());
+}
+
+class FullscreenOptionTest : public BackendTest {
+ protected:
+  std::vector<std::string> CommandLine() const override { return {"--fullscreen"}; }
+};
+
+TEST_F(FullscreenOptionTest, TheGameStartsFullScreenWithoutThePointer) {
+  EXPECT_TRUE(IsFullscreen());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  TapKey(SDL_SCANCODE_F11);
+  PumpMessages();
+  EXPECT_FALSE(IsFullscreen());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 class IntegerScaleTest : public DisplayTest {
  protected:
   std::vector<std::string> CommandLine() const override { return {"--integer-scale"}; }

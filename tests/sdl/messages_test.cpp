@@ -19,13 +19,6 @@ void PushWindowEvent(SDL_WindowEventID what) {
   SDL_PushEvent(&event);
 }
 
-void PushKey(SDL_Scancode code, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = code;
-  SDL_PushEvent(&event);
-}
 
 TEST_F(MessagesTest, QuitMakesThisAndEveryLaterPumpReportTheEnd) {
   EXPECT_EQ(PumpMessages(), 0);
@@ -34,6 +27,23 @@ TEST_F(MessagesTest, QuitMakesThisAndEveryLaterPumpReportTheEnd) {
   SDL_PushEvent(&quit);
   EXPECT_EQ(PumpMessages(), -1);
   EXPECT_EQ(PumpMessages(), -1);
+  EXPECT_EQ(PumpMessages(), -1);
+}
+
+// Ctrl+Q ends the game as closing the window does, at any moment; Q alone is no key of the game's.
+TEST_F(MessagesTest, CtrlQEndsThePumpAsClosingTheWindowDoes) {
+  PushKey(SDL_SCANCODE_Q, true);
+  PushKey(SDL_SCANCODE_Q, false);
+  EXPECT_EQ(PumpMessages(), 0);
+  PushKey(SDL_SCANCODE_LCTRL, true);
+  PushKey(SDL_SCANCODE_Q, true, KMOD_LCTRL);
+  EXPECT_EQ(PumpMessages(), -1);
+  EXPECT_EQ(PumpMessages(), -1);
+}
+
+TEST_F(MessagesTest, CtrlQDuringAWaitEndsTheNextPump) {
+  PushKey(SDL_SCANCODE_Q, true, KMOD_RCTRL);
+  WaitMilliseconds(10);
   EXPECT_EQ(PumpMessages(), -1);
 }
 

@@ -3,6 +3,8 @@
 #include <SDL_mixer.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "backend_test.h"
 
@@ -57,6 +59,75 @@ TEST_F(SoundTest, MusicReplacesTheMusicBeforeIt) {
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   PlayMusicFile(PathOf("missing.mp3").c_str(), 1);
   EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// The volume as the mixer has it, for sounds and for music: the same for both, else -1.
+int Volume() {
+  const int sounds = Mix_MasterVolume(-1);
+  return sounds == Mix_VolumeMusic(-1) ? sounds : -1;
+}
+
+int Level(int percent) { return percent * MIX_MAX_VOLUME / 100; }
+
+struct VolumeCase {
+  std::vector<std::string> words;  // on the command line
+  struct Press {
+    SDL_Scancode key;
+    int volume_after;  // percent
+  };
+  int volume_at_start;
+  std::vector<Press> presses;
+};
+
+class VolumeTest : public BackendTest, public ::testing::WithParamInterface<VolumeCase> {
+ protected:
+  std::vector<std::string> CommandLine() const override { return GetParam().words; }
+};
+
+// M mutes and unmutes everything; - and = (and the keypad's - and +) step the volume by tenths,
+// sounds and music alike, unmuting; --volume and --mute set it at start.
+TEST_P(VolumeTest, KeysStepTheVolumeOfSoundsAndMusicAlike) {
+  const VolumeCase& c = GetParam();
+  EXPECT_EQ(Volume(), Level(c.volume_at_start));
+  for (const VolumeCase::Press& press : c.presses) {
+    SCOPED_TRACE(std::string("after ") + SDL_GetScancodeName(press.key));
+    TapKey(press.key);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(Volume(), Level(press.volume_after));
+  }
+  // The next music keeps the volume.
+  const std::string tune = SaveWav("tune.wav", 0.5);
+  PlayMusicFile(tune.c_str(), 3);
+  EXPECT_EQ(Mix_VolumeMusic(-1), Level(c.presses.empty() ? c.volume_at_start : c.presses.back().volume_after));
+}
+
+constexpr SDL_Scancode kMinus = SDL_SCANCODE_MINUS;
+constexpr SDL_Scancode kEquals = SDL_SCANCODE_EQUALS;
+constexpr SDL_Scancode kM = SDL_SCANCODE_M;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VolumeTest,
+    ::testing::Values(
+        VolumeCase{{}, 100, {{kMinus, 90}, {kMinus, 80}, {SDL_SCANCODE_KP_MINUS, 70}, {kEquals, 80},
+                             {SDL_SCANCODE_KP_PLUS, 90}, {kEquals, 100}, {kEquals, 100}}},
+        VolumeCase{{}, 100, {{kM, 0}, {kM, 100}, {kMinus, 90}, {kM, 0}, {kMinus, 80}, {kM, 0}, {kEquals, 90}}},
+        VolumeCase{{}, 100, {{kMinus, 90}, {kMinus, 80}, {kMinus, 70}, {kMinus, 60}, {kMinus, 50}, {kMinus, 40},
+                             {kMinus, 30}, {kMinus, 20}, {kMinus, 10}, {kMinus, 0}, {kMinus, 0}, {kEquals, 10}}},
+        VolumeCase{{"--volume", "35"}, 35, {{kEquals, 40}, {kMinus, 30}, {kM, 0}, {kM, 30}}},
+        VolumeCase{{"--volume=35"}, 35, {{kMinus, 30}}},
+        VolumeCase{{"--mute"}, 0, {{kM, 100}}},
+        VolumeCase{{"--mute", "--volume", "0"}, 0, {{kM, 0}, {kEquals, 10}}}));
+
+TEST_F(SoundTest, AHeldVolumeKeyGoesOnStepping) {
+  PushKey(SDL_SCANCODE_MINUS, true);
+  for (int i = 0; i < 3; ++i) PushKey(SDL_SCANCODE_MINUS, true, KMOD_NONE, true);
+  PushKey(SDL_SCANCODE_MINUS, false);
+  PumpMessages();
+  EXPECT_EQ(Volume(), Level(60));
+  PushKey(SDL_SCANCODE_M, true);
+  PushKey(SDL_SCANCODE_M, true, KMOD_NONE, true);
+  PumpMessages();
+  EXPECT_EQ(Volume(), 0) << "M held down mutes once";
 }
 
 // No audio device: the start succeeds and every sound operation does nothing.

@@ -31,6 +31,7 @@ struct Backend {
   SDL_Rect clip{};                     // the back buffer's clip rectangle
   bool focused = true;                 // until SDL reports the focus lost
   bool closed = false;
+  bool pause_asked = false;            // by the player: P, Pause, or the pad's Start in play
   bool paused = false;                 // the game stands still in its pump; the window shows it paused
 };
 
@@ -77,12 +78,26 @@ void StopText();
 void StartSound();
 void StopSound();
 void StartInput();
+void StartPads();
+void StopPads();
 void StartFrames();  // the frame pacing begins a new beat
 
-// The keyboard. Events change the live state; each pump of the game takes it (pump_state bits)
-// and the game reads that until the next pump.
+// The keyboard and the gamepads. Events change the live state; each pump of the game takes it
+// (pump_state bits) and the game reads that until the next pump. `in_play`: the game is
+// playing, not showing one of its screens (on the screens the pad's A and Start go on).
 void HandleKeyEvent(const SDL_KeyboardEvent& key);
-std::uint8_t LiveKeys();             // held, or tapped since the last pump, while focused
-void TakeKeys(std::uint8_t state);   // what the game reads from now on; taps are forgotten
+void HandlePadEvent(const SDL_Event& event);
+std::uint8_t LiveKeys(bool in_play);  // held, or pressed since the last pump, while focused
+void TakeKeys(std::uint8_t state);    // what the game reads from now on; presses are forgotten
+void ForgetPresses();                 // presses made while paused count for nothing
+std::uint8_t PadKeys(bool in_play);
+bool PadAsksPause(bool in_play);      // Start was pressed in play since the last pump
+void ForgetPadPresses();
+void RumblePads();                    // a short shake of every pad that can
+
+// The player's sound settings, at any moment.
+void ToggleMute();
+void StepVolume(int steps);           // up or down by tenths
+void PauseSound(bool paused);         // everything sounding stops where it is, or goes on
 
 }  // namespace sdl_backend

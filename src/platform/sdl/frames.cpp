@@ -22,6 +22,16 @@ FramePacer pacer(1, 1);
 bool pacing = true;
 bool closing_told = false;  // a pump of the game has reported the window closed
 
+// Whether the game is in play or on one of its screens, told from its calls alone: in play it
+// presents exactly one frame between one pump and the next, every time. The screens present
+// once and then poll without presenting (the title, the instructions), or present several
+// times before their first pump (the ending). So a pump is in play when this interval and the
+// one before each held exactly one frame: the first two pumps of a run count as a screen's.
+int frames_since_pump = 0;
+int frames_in_interval_before = 0;
+
+void (*pause_watcher)() = nullptr;
+
 std::uint64_t TicksOf(double seconds) {
   return static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
 }
@@ -63,13 +73,49 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_KEYUP:
       HandleKeyEvent(event.key);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      HandlePadEvent(event);
+      break;
   }
 }
 
 // Handles every message waiting: the window's and the keyboard's.
 void HandleEvents() {
   SDL_Event event;
-  while (!backend.closed && SDL_PollEvent(&event)) HandleEvent(event);
+  SDL_PumpEvents();
+  // Every message there is now, not only those before SDL's last mark of a poll cycle.
+  while (!backend.closed && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    HandleEvent(event);
+  }
+}
+
+bool InPlay() {
+  const bool in_play = frames_since_pump == 1 && frames_in_interval_before == 1;
+  frames_in_interval_before = frames_since_pump;
+  frames_since_pump = 0;
+  return in_play;
+}
+
+// The game stands still inside its pump until the player resumes (the same key again) and the
+// window has the focus, or until the window is closed: no frame runs, the sound waits where
+// it was, and the window shows the last frame dimmed with "PAUSE" over it.
+void StandStill() {
+  backend.paused = true;
+  PauseSound(true);
+  ShowBackBuffer();
+  if (pause_watcher) pause_watcher();
+  SDL_Event event;
+  while (!backend.closed && (backend.pause_asked || !backend.focused) && SDL_WaitEvent(&event)) HandleEvent(event);
+  backend.paused = false;
+  backend.pause_asked = false;
+  ForgetPresses();
+  if (backend.closed) return;  // the game ends as it stands
+  PauseSound(false);
+  ShowBackBuffer();
 }
 
 }  // namespace
@@ -77,7 +123,13 @@ void HandleEvents() {
 void StartFrames() {
   pacer = FramePacer(SDL_GetPerformanceFrequency(), backend.frames_per_second);
   closing_told = false;
+  frames_since_pump = 0;
+  frames_in_interval_before = 0;
+  backend.pause_asked = false;
+  backend.paused = false;
 }
+
+void WatchPause(void (*watcher)()) { pause_watcher = watcher; }
 
 void SelectBackBuffer() {
   if (!backend.renderer) return;
@@ -119,6 +171,7 @@ void PresentFrame() {
     if (pacing) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
     ShowBackBuffer();
   }
+  ++frames_since_pump;
   SessionFrameShown();
 }
 
@@ -128,13 +181,14 @@ int PumpMessages() {
   using namespace sdl_backend;
   NoteCall(Call::kPumpMessages);
   if (closing_told) return -1;
+  const bool in_play = InPlay();
   if (!Headless()) {
     HandleEvents();
-    // While the window is in the background the game stands still.
-    SDL_Event event;
-    while (!backend.closed && !backend.focused && SDL_WaitEvent(&event)) HandleEvent(event);
+    if (PadAsksPause(in_play)) backend.pause_asked = true;
+    // Paused, or while the window is in the background, the game stands still.
+    if (!backend.closed && (backend.pause_asked || !backend.focused)) StandStill();
   }
-  const std::uint8_t live = LiveKeys() | (backend.closed ? pump_state::kClosed : 0);
+  const std::uint8_t live = LiveKeys(in_play) | (backend.closed ? pump_state::kClosed : 0);
   const std::uint8_t state = SessionPump(live);
   TakeKeys(state);
   closing_told = state & pump_state::kClosed;

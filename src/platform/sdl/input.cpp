@@ -1,4 +1,4 @@
-// The keyboard and random numbers.
+// The keyboard, with the player's own keys that the game never sees, and random numbers.
 #include <SDL.h>
 
 #include <array>
@@ -33,6 +33,30 @@ std::uint8_t keys_read = 0;  // as the last pump left them
 
 RandomNumbers generator;
 
+// The keys that work the window and the sound rather than the game, at any moment (on the
+// screens, in play, paused, watching a replay): true when the key was one of them.
+bool PlayerCommand(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode name = key.keysym.sym;
+  const Uint16 mod = key.keysym.mod;
+  const bool first = key.repeat == 0;  // a held key repeats; only volume steps go on with it
+  if (name == SDLK_q && (mod & KMOD_CTRL)) {
+    backend.closed = true;  // as when the window is closed
+  } else if (name == SDLK_F11 || ((name == SDLK_RETURN || name == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
+    if (first) SetFullscreen(!Fullscreen());
+  } else if (name == SDLK_p || name == SDLK_PAUSE) {
+    if (first) backend.pause_asked = !backend.pause_asked;
+  } else if (name == SDLK_m && !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+    if (first) ToggleMute();
+  } else if (name == SDLK_MINUS || name == SDLK_KP_MINUS) {
+    StepVolume(-1);
+  } else if (name == SDLK_EQUALS || name == SDLK_PLUS || name == SDLK_KP_PLUS) {
+    StepVolume(+1);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void StartInput() {
@@ -44,21 +68,29 @@ void StartInput() {
 
 void HandleKeyEvent(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
-  held[code] = key.state == SDL_PRESSED;
-  if (key.state == SDL_PRESSED) pressed[code] = true;
+  const bool down = key.state == SDL_PRESSED;
+  if (down && PlayerCommand(key)) return;
+  held[code] = down;
+  if (down) pressed[code] = true;
 }
 
-std::uint8_t LiveKeys() {
-  std::uint8_t state = 0;
+std::uint8_t LiveKeys(bool in_play) {
+  if (!backend.focused) return 0;
+  std::uint8_t state = PadKeys(in_play);
   for (const Key& key : kKeys) {
-    if (backend.focused && (held[key.scancode] || pressed[key.scancode])) state |= key.bit;
+    if (held[key.scancode] || pressed[key.scancode]) state |= key.bit;
   }
   return state;
 }
 
+void ForgetPresses() {
+  pressed.fill(false);
+  ForgetPadPresses();
+}
+
 void TakeKeys(std::uint8_t state) {
   keys_read = state;
-  pressed.fill(false);
+  ForgetPresses();
 }
 
 }  // namespace sdl_backend

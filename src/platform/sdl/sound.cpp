@@ -1,5 +1,6 @@
 // Sound: WAV sounds decoded at load, each with mixer channels of its own taken in turn, and
 // one music streamed from its file. Without an audio device every operation does nothing.
+// The player sets one volume for sounds and music alike, mutes, and pauses with the game.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -29,18 +30,72 @@ struct Sound {
   int first_channel;
   int channel_count;
   int next;  // the channel that the next play takes, counted from first_channel
+  bool shakes;  // the sound of a blow: gamepads rumble with it
 };
+
+// The sounds of a blow: an enemy's contact (the reaper's too) and a fall.
+constexpr const char* kBlows[] = {"hit.wav", "death.wav", "miss.wav"};
+
+bool IsBlow(const char* name) {
+  const char* slash = std::strrchr(name, '/');
+  const char* base = slash ? slash + 1 : name;
+  for (const char* blow : kBlows) {
+    if (std::strcmp(base, blow) == 0) return true;
+  }
+  return false;
+}
 
 bool audio_open = false;
 std::vector<Sound> sounds;
 int channels_owned = 0;
 Mix_Music* music = nullptr;
 
+int volume = kLoudest;  // 0..100
+bool muted = false;
+
 int LoopsOf(int play_mode) { return play_mode == kPlayModeLoop ? -1 : 0; }
+
+void ApplyVolume() {
+  if (!audio_open) return;
+  const int level = muted ? 0 : volume * MIX_MAX_VOLUME / kLoudest;
+  Mix_MasterVolume(level);  // every channel, those allocated later too
+  Mix_VolumeMusic(level);   // this music and every one after it
+}
 
 }  // namespace
 
+void ToggleMute() {
+  muted = !muted;
+  ApplyVolume();
+  Inform("sound %s", muted ? "off" : "on");
+}
+
+// Steps of a tenth; a volume set between two steps goes to the next step that way. Turning the
+// volume up or down also turns muted sound back on.
+void StepVolume(int steps) {
+  constexpr int kStep = kLoudest / 10;
+  const int down_to = (volume + kStep - 1) / kStep * kStep;  // the step at or above
+  volume = steps > 0 ? std::min(kLoudest, volume / kStep * kStep + kStep * steps)
+                     : std::max(0, down_to + kStep * steps);
+  muted = false;
+  ApplyVolume();
+  Inform("volume %d%%", volume);
+}
+
+void PauseSound(bool paused) {
+  if (!audio_open) return;
+  if (paused) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
+}
+
 void StartSound() {
+  volume = backend.options.volume;
+  muted = backend.options.mute;
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Diagnose("no audio device (%s): the game runs silent", SDL_GetError());
@@ -50,6 +105,7 @@ void StartSound() {
   if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) Diagnose("no MP3 decoder: the music is silent");
   Mix_AllocateChannels(0);  // channels come with the sounds that own them
   audio_open = true;
+  ApplyVolume();
 }
 
 void StopSound() {
@@ -87,7 +143,7 @@ int LoadSoundFile(const char* name, int buffer_count, int option /*no part for a
     return -1;
   }
   const int channel_count = std::clamp(buffer_count, 1, kMostBuffersPerSound);
-  sounds.push_back({chunk, channels_owned, channel_count, 0});
+  sounds.push_back({chunk, channels_owned, channel_count, 0, IsBlow(name)});
   channels_owned += channel_count;
   if (audio_open) Mix_AllocateChannels(channels_owned);
   return static_cast<int>(sounds.size()) - 1;
@@ -101,6 +157,7 @@ void PlaySoundHandle(int sound, int play_mode, int from_start /*always 1*/) {
   NoteCall(Call::kPlaySoundHandle, sound, play_mode, from_start);
   if (sound < 0 || sound >= static_cast<int>(sounds.size())) return;
   Sound& played = sounds[static_cast<std::size_t>(sound)];
+  if (played.shakes) RumblePads();
   if (!played.chunk) return;
   const int channel = played.first_channel + played.next;
   played.next = (played.next + 1) % played.channel_count;

@@ -28,6 +28,10 @@ struct WindowPicture {
 };
 WindowPicture ReadWindow();
 
+// Calls `watcher` each time a pause begins, once the window shows it, with the game standing
+// still inside its pump (null: no more).
+void WatchPause(void (*watcher)());
+
 // The game's window (null without one).
 SDL_Window* GameWindow();
 

@@ -209,6 +209,7 @@ int InitializeMedia() {
   StartImages();
   StartText();
   StartSound();
+  StartPads();
   StartInput();
   StartFrames();
   return 0;
@@ -224,6 +225,7 @@ void ShutdownMedia() {
   NoteCall(Call::kShutdownMedia);
   FinishSession();
   StopDisplay();
+  StopPads();
   StopSound();
   StopText();
   StopImages();

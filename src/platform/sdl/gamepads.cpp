@@ -1,0 +1,183 @@
+// Gamepads, through SDL's game controller API and its database of pad layouts: any number,
+// plugged in or out at any time, each driving the game as the keyboard does. The d-pad and the
+// left stick are Left and Right, the south button (A) is Space, B and Back are Escape; on the
+// screens A and Start also go on as Return does, and in play Start pauses.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/backend_state.h"
+#include "platform/sdl/replay_file.h"
+
+namespace sdl_backend {
+namespace {
+
+// The controls the game is driven by, one bit each. A press is latched until the next pump,
+// as a key's is, so that a press shorter than a frame is never lost.
+enum Control : std::uint8_t {
+  kPadLeft = 1 << 0,
+  kPadRight = 1 << 1,
+  kPadA = 1 << 2,
+  kPadB = 1 << 3,
+  kPadStart = 1 << 4,
+};
+
+// The left stick counts as pushed beyond a quarter of its reach: one at rest, or barely
+// touched, moves nothing.
+constexpr int kDeadZone = 8192;
+
+struct Pad {
+  SDL_JoystickID id;
+  SDL_GameController* controller;
+  std::uint8_t buttons;  // Control bits of the buttons held, the d-pad included
+  std::uint8_t stick;    // kPadLeft or kPadRight while the left stick is pushed that way
+  bool back_held;        // Back is Escape too: held apart from B, so that either lets go alone
+};
+
+bool started = false;
+std::vector<Pad> pads;
+std::uint8_t pressed = 0;  // controls pressed on any pad since the last pump
+
+std::uint8_t ControlOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return kPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return kPadRight;
+    case SDL_CONTROLLER_BUTTON_A:
+      return kPadA;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return kPadB;
+    case SDL_CONTROLLER_BUTTON_START:
+      return kPadStart;
+    default:
+      return 0;
+  }
+}
+
+Pad* FindPad(SDL_JoystickID id) {
+  for (Pad& pad : pads) {
+    if (pad.id == id) return &pad;
+  }
+  return nullptr;
+}
+
+void Open(int device_index) {
+  SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+  if (!controller) {
+    Diagnose("cannot use the gamepad %s: %s", SDL_GameControllerNameForIndex(device_index), SDL_GetError());
+    return;
+  }
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  if (FindPad(id)) {
+    SDL_GameControllerClose(controller);  // opened before: SDL counts the opens, this one is undone
+    return;
+  }
+  pads.push_back({id, controller, 0, 0, false});
+  Inform("gamepad %s", SDL_GameControllerName(controller));
+}
+
+// A pad taken away lets go of whatever it held; a press it made since the last pump still
+// counts once, as a tap does.
+void Close(SDL_JoystickID id) {
+  const auto gone = std::find_if(pads.begin(), pads.end(), [id](const Pad& pad) { return pad.id == id; });
+  if (gone == pads.end()) return;
+  Inform("gamepad %s taken away", SDL_GameControllerName(gone->controller));
+  SDL_GameControllerClose(gone->controller);
+  pads.erase(gone);
+}
+
+void Button(const SDL_ControllerButtonEvent& event) {
+  Pad* pad = FindPad(event.which);
+  const std::uint8_t control = ControlOf(event.button);
+  if (!pad || control == 0) return;
+  const bool down = event.state == SDL_PRESSED;
+  if (event.button == SDL_CONTROLLER_BUTTON_BACK) {
+    pad->back_held = down;
+  } else if (down) {
+    pad->buttons |= control;
+  } else {
+    pad->buttons &= ~control;
+  }
+  if (!down) return;
+  if (control == kPadStart && backend.paused) {
+    backend.pause_asked = false;  // Start resumes: that press goes no further
+    return;
+  }
+  pressed |= control;
+}
+
+void Stick(const SDL_ControllerAxisEvent& event) {
+  Pad* pad = FindPad(event.which);
+  if (!pad || event.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
+  const std::uint8_t stick = event.value <= -kDeadZone ? kPadLeft : event.value >= kDeadZone ? kPadRight : 0;
+  pressed |= stick & ~pad->stick;
+  pad->stick = stick;
+}
+
+std::uint8_t Held() {
+  std::uint8_t held = 0;
+  for (const Pad& pad : pads) held |= pad.buttons | pad.stick | (pad.back_held ? kPadB : 0);
+  return held;
+}
+
+}  // namespace
+
+void StartPads() {
+  pads.clear();
+  pressed = 0;
+  // Pads plugged in already are announced as added, as those plugged in later are.
+  started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!started) Inform("no gamepads: %s", SDL_GetError());
+}
+
+void StopPads() {
+  for (const Pad& pad : pads) SDL_GameControllerClose(pad.controller);
+  pads.clear();
+  pressed = 0;
+  if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  started = false;
+}
+
+void HandlePadEvent(const SDL_Event& event) {
+  if (!started) return;
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      Open(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      Close(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      Button(event.cbutton);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      Stick(event.caxis);
+      break;
+  }
+}
+
+std::uint8_t PadKeys(bool in_play) {
+  const std::uint8_t down = Held() | pressed;
+  std::uint8_t keys = 0;
+  if (down & kPadLeft) keys |= pump_state::kLeft;
+  if (down & kPadRight) keys |= pump_state::kRight;
+  if (down & kPadA) keys |= pump_state::kSpace | (in_play ? 0 : pump_state::kReturn);
+  if (down & kPadB) keys |= pump_state::kEscape;
+  if ((down & kPadStart) && !in_play) keys |= pump_state::kReturn;
+  return keys;
+}
+
+bool PadAsksPause(bool in_play) { return in_play && (pressed & kPadStart); }
+
+void ForgetPadPresses() { pressed = 0; }
+
+void RumblePads() {
+  for (const Pad& pad : pads) SDL_GameControllerRumble(pad.controller, 0x5000, 0xA000, 120);
+}
+
+}  // namespace sdl_backend

@@ -1,0 +1,292 @@
+// Gamepads, driven through SDL's virtual game controllers: each button and the stick read as
+// the game's keys, on the screens and in play; a press shorter than a frame; pads plugged in
+// and out; Start pausing play.
+#include <SDL.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "backend_test.h"
+
+namespace backend_test {
+namespace {
+
+// A virtual pad with every button and axis of SDL's standard game controller, in SDL's order.
+class Pad {
+ public:
+  Pad() {
+    SDL_VirtualJoystickDesc description;
+    SDL_zero(description);
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.naxes = SDL_CONTROLLER_AXIS_MAX;
+    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    description.name = "virtual test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&description);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    joystick_ = SDL_JoystickOpen(index);
+    EXPECT_NE(joystick_, nullptr) << SDL_GetError();
+    EXPECT_TRUE(SDL_IsGameController(index)) << "SDL maps the virtual pad as a game controller";
+  }
+  ~Pad() { Unplug(); }
+  void Unplug() {
+    if (!joystick_) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+    SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+      if (SDL_JoystickGetDeviceInstanceID(index) == id) SDL_JoystickDetachVirtual(index);
+    }
+  }
+  // The pad's state changes; SDL reports it as events when it next looks at its pads.
+  void Set(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    SDL_PumpEvents();
+  }
+  void Tilt(Sint16 left_x) {
+    SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, left_x);
+    SDL_PumpEvents();
+  }
+
+ private:
+  SDL_Joystick* joystick_ = nullptr;
+};
+
+constexpr int kGameKeys[] = {kKeyEscape, kKeyReturn, kKeySpace, kKeyLeft, kKeyRight};
+
+// The game's keys down after a pump, as a string like "Space Return".
+std::string KeysDown() {
+  std::string down;
+  for (int code : kGameKeys) {
+    if (IsKeyDown(code) != 1) continue;
+    if (!down.empty()) down += ' ';
+    down += code == kKeyEscape ? "Escape" : code == kKeyReturn ? "Return" : code == kKeySpace ? "Space"
+            : code == kKeyLeft ? "Left" : "Right";
+  }
+  return down;
+}
+
+class GamepadTest : public BackendTest {
+ protected:
+  void SetUp() override {
+    // SDL passes a pad's presses on only while one of the program's windows has the keyboard
+    // focus, which a window of the dummy video driver never gets.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    BackendTest::SetUp();
+    pad_ = std::make_unique<Pad>();
+    ASSERT_EQ(PumpMessages(), 0);  // the backend opens the pad it is told of
+  }
+  void TearDown() override {
+    pad_.reset();
+    BackendTest::TearDown();
+  }
+  // The pumps of play: one frame presented before each, the two before it too.
+  void EnterPlay() {
+    for (int i = 0; i < 2; ++i) {
+      PresentFrame();
+      ASSERT_EQ(PumpMessages(), 0);
+    }
+    PresentFrame();
+  }
+  std::unique_ptr<Pad> pad_;
+};
+
+struct ButtonCase {
+  const char* name;
+  SDL_GameControllerButton button;
+  const char* keys;  // the game's keys it holds down
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
+std::string NameOf(const ::testing::TestParamInfo<ButtonCase>& info) { return info.param.name; }
+
+// On the screens A and Start also go on as Return does.
+const ButtonCase kOnTheScreens[] = {
+    {"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},
+    {"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
+    {"A", SDL_CONTROLLER_BUTTON_A, "Return Space"},
+    {"B", SDL_CONTROLLER_BUTTON_B, "Escape"},
+    {"Back", SDL_CONTROLLER_BUTTON_BACK, "Escape"},
+    {"Start", SDL_CONTROLLER_BUTTON_START, "Return"},
+    {"X", SDL_CONTROLLER_BUTTON_X, ""},
+    {"Y", SDL_CONTROLLER_BUTTON_Y, ""},
+    {"DpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, ""},
+    {"DpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN, ""},
+    {"LeftShoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ""},
+};
+
+// In play Start pauses (see below).
+const ButtonCase kInPlay[] = {
+    {"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},
+    {"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
+    {"A", SDL_CONTROLLER_BUTTON_A, "Space"},
+    {"B", SDL_CONTROLLER_BUTTON_B, "Escape"},
+    {"Back", SDL_CONTROLLER_BUTTON_BACK, "Escape"},
+    {"X", SDL_CONTROLLER_BUTTON_X, ""},
+    {"RightShoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, ""},
+};
+
+class ScreenButtonTest : public GamepadTest, public ::testing::WithParamInterface<ButtonCase> {};
+class PlayButtonTest : public GamepadTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ScreenButtonTest, ReadsAsItsKeysWhileHeld) {
+  const ButtonCase& c = GetParam();
+  pad_->Set(c.button, true);
+  EXPECT_EQ(KeysDown(), "") << "not before the pump";
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), c.keys);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), c.keys) << "held";
+  pad_->Set(c.button, false);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "") << "let go";
+}
+
+TEST_P(PlayButtonTest, ReadsAsItsKeysWhileHeld) {
+  const ButtonCase& c = GetParam();
+  EnterPlay();
+  pad_->Set(c.button, true);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), c.keys);
+  PresentFrame();
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), c.keys) << "held";
+  pad_->Set(c.button, false);
+  PresentFrame();
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "") << "let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheScreens, ScreenButtonTest, ::testing::ValuesIn(kOnTheScreens), NameOf);
+INSTANTIATE_TEST_SUITE_P(InPlay, PlayButtonTest, ::testing::ValuesIn(kInPlay), NameOf);
+
+// The left stick, beyond a dead zone of a quarter of its reach either way.
+TEST_F(GamepadTest, TheLeftStickIsLeftAndRightBeyondItsDeadZone) {
+  const struct {
+    Sint16 x;
+    const char* keys;
+  } tilts[] = {{0, ""}, {-6000, ""}, {6000, ""}, {-12000, "Left"}, {-32768, "Left"}, {9000, "Right"},
+               {32767, "Right"}, {100, ""}};
+  for (const auto& tilt : tilts) {
+    pad_->Tilt(tilt.x);
+    PumpMessages();
+    EXPECT_EQ(KeysDown(), tilt.keys) << tilt.x;
+  }
+}
+
+// The d-pad and the stick together: letting go of one leaves the other's hold.
+TEST_F(GamepadTest, DpadAndStickHoldLeftTogether) {
+  pad_->Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  pad_->Tilt(-20000);
+  pad_->Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "Left");
+  pad_->Tilt(0);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "");
+}
+
+// A press that goes down and up between two pumps reads as down until the next one, as a
+// tapped key does; a flick of the stick too.
+TEST_F(GamepadTest, APressShorterThanAFrameIsNeverLost) {
+  EnterPlay();
+  pad_->Set(SDL_CONTROLLER_BUTTON_A, true);
+  pad_->Set(SDL_CONTROLLER_BUTTON_A, false);
+  pad_->Tilt(30000);
+  pad_->Tilt(0);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "Space Right");
+  PresentFrame();
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "");
+}
+
+// Taken away while a button is held, the pad lets go of it.
+TEST_F(GamepadTest, APadUnpluggedWhileHoldingLetsGo) {
+  pad_->Set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "Right");
+  pad_->Unplug();
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "");
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "");
+}
+
+// Any pad drives the game, those plugged in later too; and unplugging one leaves the others.
+TEST_F(GamepadTest, EveryPadDrivesTheGame) {
+  Pad second;
+  PumpMessages();
+  second.Set(SDL_CONTROLLER_BUTTON_B, true);
+  pad_->Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "Escape Left");
+  pad_->Unplug();
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "Escape");
+}
+
+// The pad and the keyboard together.
+TEST_F(GamepadTest, PadAndKeyboardTogether) {
+  pad_->Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  PushKey(SDL_SCANCODE_SPACE, true);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "Space Left");
+}
+
+int pauses = 0;
+
+// In play, Start pauses: the pump stands still until Start again; on a screen it is Return.
+TEST_F(GamepadTest, StartPausesPlayAndResumesIt) {
+  static Pad* pad = nullptr;
+  pad = pad_.get();
+  pauses = 0;
+  sdl_backend::WatchPause([] {
+    ++pauses;
+    pad->Set(SDL_CONTROLLER_BUTTON_START, false);
+    pad->Set(SDL_CONTROLLER_BUTTON_START, true);  // resumes
+    pad->Set(SDL_CONTROLLER_BUTTON_START, false);
+  });
+  EnterPlay();
+  pad_->Set(SDL_CONTROLLER_BUTTON_START, true);
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(KeysDown(), "") << "neither the press that paused nor the one that resumed reaches the game";
+  PresentFrame();
+  PumpMessages();
+  EXPECT_EQ(pauses, 1) << "the press that resumed does not pause again";
+  sdl_backend::WatchPause(nullptr);
+}
+
+// The screens, told apart from play by the game's calls: the title presents once and polls;
+// the ending presents several frames before its first pump.
+TEST_F(GamepadTest, StartIsReturnOnTheScreens) {
+  pauses = 0;
+  sdl_backend::WatchPause([] {
+    ++pauses;
+    TapKey(SDL_SCANCODE_P);
+  });
+  EnterPlay();
+  PumpMessages();  // play's last pump
+  // The ending: three frames, then its first pump.
+  for (int i = 0; i < 3; ++i) PresentFrame();
+  pad_->Set(SDL_CONTROLLER_BUTTON_START, true);
+  pad_->Set(SDL_CONTROLLER_BUTTON_START, false);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "Return");
+  // The title after it: one frame, then its first pump and its polls.
+  PumpMessages();
+  PresentFrame();
+  pad_->Set(SDL_CONTROLLER_BUTTON_START, true);
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "Return");
+  PumpMessages();
+  EXPECT_EQ(KeysDown(), "Return");
+  EXPECT_EQ(pauses, 0);
+  sdl_backend::WatchPause(nullptr);
+}
+
+}  // namespace
+}  // namespace backend_test
