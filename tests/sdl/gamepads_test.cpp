@@ -13,7 +13,8 @@
 namespace backend_test {
 namespace {
 
-// A virtual pad with every button and axis of SDL's standard game controller, in SDL's order.
+// A virtual pad with every button and axis of SDL's standard game controller, in SDL's order,
+// that counts the rumbles asked of it.
 class Pad {
  public:
   Pad() {
@@ -24,6 +25,11 @@ class Pad {
     description.naxes = SDL_CONTROLLER_AXIS_MAX;
     description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     description.name = "virtual test pad";
+    description.userdata = this;
+    description.Rumble = [](void* pad, Uint16 low, Uint16 high) {
+      static_cast<Pad*>(pad)->rumbles_ += low > 0 || high > 0;
+      return 0;
+    };
     const int index = SDL_JoystickAttachVirtualEx(&description);
     EXPECT_GE(index, 0) << SDL_GetError();
     joystick_ = SDL_JoystickOpen(index);
@@ -49,9 +55,11 @@ class Pad {
     SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, left_x);
     SDL_PumpEvents();
   }
+  int rumbles() const { return rumbles_; }
 
  private:
   SDL_Joystick* joystick_ = nullptr;
+  int rumbles_ = 0;
 };
 
 constexpr int kGameKeys[] = {kKeyEscape, kKeyReturn, kKeySpace, kKeyLeft, kKeyRight};
@@ -234,6 +242,24 @@ TEST_F(GamepadTest, PadAndKeyboardTogether) {
   PushKey(SDL_SCANCODE_SPACE, true);
   PumpMessages();
   EXPECT_EQ(KeysDown(), "Space Left");
+}
+
+// A blow shakes the pad: an enemy's contact (the reaper's too) and a fall; other sounds do not.
+TEST_F(GamepadTest, ThePadRumblesWithTheSoundsOfABlow) {
+  const struct {
+    const char* file;
+    int rumbles;
+  } sounds[] = {{"hit.wav", 1}, {"death.wav", 1}, {"miss.wav", 1}, {"jump2.wav", 0}, {"get.wav", 0}, {"bane.wav", 0}};
+  for (const auto& sound : sounds) {
+    const int handle = LoadSoundFile(SaveWav(sound.file, 0.1).c_str(), 3, -1);
+    const int before = pad_->rumbles();
+    PlaySoundHandle(handle, 1, 1);
+    EXPECT_EQ(pad_->rumbles() - before, sound.rumbles) << sound.file;
+    // A rumble is short: SDL stops it once its time is up (asked again while it lasts, the
+    // pad would only rumble on).
+    SDL_Delay(150);
+    SDL_PumpEvents();
+  }
 }
 
 int pauses = 0;
