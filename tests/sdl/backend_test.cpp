@@ -45,6 +45,7 @@ void BackendTest::SetUp() {
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   ASSERT_EQ(sdl_backend::StartFromCommandLine(static_cast<int>(words.size()), argv.data()), std::nullopt);
+  BeforeStart();
   folder_ = std::filesystem::temp_directory_path() / TitleOfThisProcess();
   std::filesystem::create_directories(folder_);
   SetWindowTitle(TitleOfThisProcess().c_str());

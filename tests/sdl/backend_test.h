@@ -59,6 +59,8 @@ class BackendTest : public ::testing::Test {
   // The backend starts from a command line as the game's does: --data (the source tree) and
   // these words.
   virtual std::vector<std::string> CommandLine() const { return {}; }
+  // What a test changes between the command line and the start of the window and services.
+  virtual void BeforeStart() {}
   void SetUp() override;
   void TearDown() override;
 

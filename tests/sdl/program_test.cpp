@@ -135,6 +135,19 @@ TEST_F(ProgramTest, StartedFromAnotherFolderTheGameFindsItsFilesThroughDataAndSt
   EXPECT_EQ(verbose.err.find("cannot load"), std::string::npos) << verbose.err;
 }
 
+// Run from the build folder, the game reads the catalogues built beside it; none is needed for
+// Japanese.
+TEST_F(ProgramTest, FromTheBuildFolderTheGameFindsTheCataloguesBuiltBesideIt) {
+  const std::string beside = (std::filesystem::path(GAME).parent_path() / "locale").string();
+  const GameRun english = RunGame({"--data", SOURCE_DIR, "--lang", "en", "--verbose"}, Here(), 1.0);
+  EXPECT_EQ(english.status, 0);
+  EXPECT_NE(english.err.find("the game's texts in en, from the catalogues in " + beside + "\n"), std::string::npos)
+      << english.err;
+  const GameRun japanese = RunGame({"--data", SOURCE_DIR, "--lang", "ja", "--verbose"}, Here(), 1.0);
+  EXPECT_NE(japanese.err.find("the game's texts are shown as written, in Japanese"), std::string::npos)
+      << japanese.err;
+}
+
 TEST_F(ProgramTest, ARecordedSessionVerifiesAsTheSame) {
   const std::string replay = PathOf("title.vkr");
   const GameRun recorded = RunGame({"--data", SOURCE_DIR, "--record", replay}, Here(), 1.5);

@@ -13,6 +13,7 @@
 #include "platform/sdl/data_folder.h"
 #include "platform/sdl/diagnostics.h"
 #include "platform/sdl/session.h"
+#include "platform/sdl/translation.h"
 
 namespace sdl_backend {
 namespace {
@@ -62,6 +63,7 @@ std::optional<int> StartFromCommandLine(int argc, char** argv) {
   if (!folder) return kExitNoGameFiles;
   Inform("the game's files are in %s", folder->c_str());
   SetDataFolder(*folder);
+  SetCatalogueFolders(CatalogueFolders(*folder, ExecutableFolder()));
   return StartSession(line.options);
 }
 

@@ -15,6 +15,10 @@ std::vector<std::uint32_t> ReadBackBuffer();
 // (-1 when there is no face).
 int MissingGlyphs(const char* text);
 
+// How far the pen moves across the longest line of the UTF-8 text, as written (not looked up
+// in a catalogue), at the current text size; -1 when there is no face.
+int TextWidth(const char* text);
+
 // Frame pacing on (the default) or off: off, PresentFrame shows the frame at once, so that a
 // benchmark measures the cost of a frame alone.
 void SetFramePacing(bool on);

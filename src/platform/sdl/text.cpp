@@ -17,14 +17,19 @@
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/session.h"
 #include "platform/sdl/test_access.h"
+#include "platform/sdl/translation.h"
 
 namespace sdl_backend {
 namespace {
 
-// Every character the game writes: the default face must have them all.
+// Every character the game writes, and every character its texts are translated into (the
+// English catalogue writes printable ASCII and the game's arrows): the default face must have
+// them all.
 constexpr char kGameCharacters[] =
     "操作説明方向キー　←→で移動SPACEキーでジャンプ押しっぱなしで滑空あなたはの魂を天国へ導きました"
     "RETURNキーでもう一度あと少し！PLEASE PUSH RETURN KEY0123456789-";
+constexpr char kTranslatedCharacters[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 
 struct Face {
@@ -69,6 +74,7 @@ bool FindDefaultFont() {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("ＭＳ ゴシック,monospace:lang=ja:weight=demibold"));
   FcCharSet* needed = FcCharSetCreate();
   for (const char* text = kGameCharacters; *text;) FcCharSetAddChar(needed, NextCharacter(text));
+  for (const char* text = kTranslatedCharacters; *text;) FcCharSetAddChar(needed, NextCharacter(text));
   FcPatternAddCharSet(pattern, FC_CHARSET, needed);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -218,6 +224,7 @@ void DrawText(int x, int y, const char* text, std::uint32_t color, std::uint32_t
 void StartText() {
   text_size = 16;
   text_style = 0;
+  StartTranslation(backend.options.language);
   if (TTF_Init() != 0) {
     Diagnose("no text: %s", TTF_GetError());
     return;
@@ -225,7 +232,8 @@ void StartText() {
   ttf_started = true;
   if (!FindDefaultFont()) return;
   const Face* face = FaceOfSize(text_size);
-  const int missing = face ? CountMissing(face->font, kGameCharacters) : 0;
+  const int missing =
+      face ? CountMissing(face->font, kGameCharacters) + CountMissing(face->font, kTranslatedCharacters) : 0;
   if (missing > 0) Diagnose("the font lacks %d of the game's characters", missing);
 }
 
@@ -267,6 +275,25 @@ SDL_Texture* MakeBanner(const char* text, int size) {
   return texture;
 }
 
+int TextWidth(const char* text) {
+  const Face* face = FaceOfSize(text_size);
+  if (!face) return -1;
+  int widest = 0;
+  int width = 0;
+  while (*text) {
+    const char32_t code = NextCharacter(text);
+    int advance = 0;
+    if (code == U'\n') {
+      width = 0;
+    } else if (code >= U' ') {
+      TTF_GlyphMetrics32(face->font, code, nullptr, nullptr, nullptr, nullptr, &advance);
+      width += advance;
+    }
+    widest = std::max(widest, width);
+  }
+  return widest;
+}
+
 int MissingGlyphs(const char* text) {
   const Face* face = FaceOfSize(text_size);
   return face ? CountMissing(face->font, text) : -1;
@@ -286,8 +313,8 @@ void SetTextStyle(int style) {
 
 void DrawTextAt(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
   using namespace sdl_backend;
-  NoteCall(Call::kDrawTextAt, x, y, text, color, outline_color);
-  DrawText(x, y, text, color, outline_color);
+  NoteCall(Call::kDrawTextAt, x, y, text, color, outline_color);  // the game's own text
+  DrawText(x, y, Translated(text), color, outline_color);
 }
 
 void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ...) {
@@ -297,5 +324,7 @@ void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ..
   std::vsnprintf(text, sizeof text, format, values);
   va_end(values);
   sdl_backend::NoteCall(sdl_backend::Call::kDrawTextFormatted, x, y, color, text);
-  sdl_backend::DrawText(x, y, text, color, 0);
+  // Looked up as the text it makes (the game's one worded format, "あと少し！", holds no
+  // placeholder), so that a catalogue never hands the formatting a format of its own.
+  sdl_backend::DrawText(x, y, sdl_backend::Translated(text), color, 0);
 }
