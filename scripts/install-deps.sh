@@ -12,7 +12,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    lame sox xvfb xdotool x11-utils openbox
+    lame sox xvfb xdotool x11-utils openbox imagemagick
     desktop-file-utils appstream dpkg-dev
   )
 elif [ -n "${1:-}" ]; then

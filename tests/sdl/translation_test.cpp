@@ -34,7 +34,8 @@ const LanguageCase kLanguageCases[] = {
     {"", {"en", "", "", "C"}, ""},      // gettext ignores LANGUAGE in the C locale
     {"", {"en", "", "", "POSIX"}, ""},
     {"", {"en", "", "", "C.UTF-8"}, "en"},
-    {"", {"", "", "", "C.UTF-8"}, "C.UTF-8"},  // no catalogue of that name: as written
+    {"", {"", "", "", "C.UTF-8"}, ""},  // names no language
+    {"", {"C.UTF-8:en", "", "", "C.UTF-8"}, "en"},
     {"", {"", "", "", "en_GB.UTF-8"}, "en_GB.UTF-8"},
     {"", {"", "", "", "de_DE.UTF-8"}, "de_DE.UTF-8"},
     {"", {"", "", "", "ja_JP.UTF-8"}, ""},
@@ -141,7 +142,7 @@ TEST_F(EnglishTest, FormattedTextsAreLookedUpAsTheTextTheyMake) {
   DrawTextFormatted(525, 610, MakeColor(255, 0, 0), "あと少し！");
   const Pixels formatted;
   ClearDrawTarget();
-  DrawTextAt(525, 610, "Almost!", MakeColor(255, 0, 0), 0);
+  DrawTextAt(525, 610, "So close!", MakeColor(255, 0, 0), 0);
   EXPECT_TRUE(Pixels() == formatted);
 }
 
@@ -198,7 +199,7 @@ class BritishTest : public EnvironmentTest {
 
 TEST_F(BritishTest, LangChoosesEnglishWhetherOrNotItsLocaleIsInstalled) {
   EXPECT_STREQ(sdl_backend::Translated("操作説明"), "Controls");
-  EXPECT_STREQ(sdl_backend::Translated("あと少し！"), "Almost!");
+  EXPECT_STREQ(sdl_backend::Translated("あと少し！"), "So close!");
 }
 
 class JapaneseFirstTest : public EnvironmentTest {

@@ -24,11 +24,8 @@ std::string Variable(const char* name) {
   return value ? value : "";
 }
 
-// "ja", "ja_JP", "ja_JP.UTF-8", "ja@x": Japanese.
-bool IsGameLanguage(const std::string& entry) {
-  const std::string language = entry.substr(0, entry.find_first_of("_.@"));
-  return language == kGameLanguage;
-}
+// The language of a locale's name: "ja" of "ja", "ja_JP", "ja_JP.UTF-8", "ja@x".
+std::string LanguageOf(const std::string& locale) { return locale.substr(0, locale.find_first_of("_.@")); }
 
 }  // namespace
 
@@ -48,8 +45,12 @@ std::string LanguagesAsked(const std::string& option, const LocaleSettings& sett
   while (start <= asked.size()) {
     const std::size_t end = std::min(asked.find(':', start), asked.size());
     const std::string entry = asked.substr(start, end - start);
-    if (IsGameLanguage(entry)) break;
-    if (!entry.empty()) languages += (languages.empty() ? "" : ":") + entry;
+    const std::string language = LanguageOf(entry);
+    if (language == kGameLanguage) break;
+    // C.UTF-8 and the like name no language at all.
+    if (!entry.empty() && language != "C" && language != "POSIX") {
+      languages += (languages.empty() ? "" : ":") + entry;
+    }
     start = end + 1;
   }
   return languages;

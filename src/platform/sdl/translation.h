@@ -20,8 +20,8 @@ struct LocaleSettings {
 // The languages to look the texts up in, in gettext's LANGUAGE form, as gettext itself would
 // choose them: --lang first (ja or en), else LANGUAGE, else the locale of messages (LC_ALL,
 // LC_MESSAGES, LANG, the first that is set). The C (POSIX) locale shows texts as written and
-// ignores LANGUAGE, as gettext does. Japanese is the texts' own language: the list ends where
-// it comes. Empty: the texts are shown as written.
+// ignores LANGUAGE, as gettext does; C.UTF-8 names no language. Japanese is the texts' own
+// language: the list ends where it comes. Empty: the texts are shown as written.
 std::string LanguagesAsked(const std::string& option, const LocaleSettings& settings);
 
 // Where the catalogues are looked for, in order: beside the program in locale/ (a build

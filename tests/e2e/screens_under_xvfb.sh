@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The real game on a 1920 x 1080 virtual screen under a window manager (Xvfb and openbox): the
+# window opens at the largest whole multiple of 640 that fits; F11 and Alt+Enter make it cover
+# the screen with the field scaled and centred on black, and bring the window back; a resized
+# window shows the field scaled and centred; P pauses with the field dimmed under "PAUSE"; the
+# instructions are in English with --lang en; Ctrl+Q quits with status 0 and the session
+# recorded meanwhile verifies as the same. Screenshots of each step go into SHOTS_DIR, to be
+# looked at. Xvfb, openbox and the game are ended whatever happens, and every wait is bounded.
+# Usage: screens_under_xvfb.sh GAME X_WINDOW SHOTS_DIR (run from the repository root, where
+# file/ is; alone in its network namespace, as the game allows one copy per namespace).
+set -uo pipefail
+game=$1
+x_window=$2
+shots=$3
+
+work=$(mktemp -d)
+mkdir -p "$shots"
+xvfb_pid=""
+wm_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  shot failure
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
+  done
+  exit 1
+}
+# Waits up to $1 tenths of a second for the command after it to succeed.
+within() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+running() { kill -0 "$game_pid" 2>/dev/null; }
+shot() { import -window root "$shots/$1.png" 2>/dev/null; }
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+within 100 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+within 100 eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+
+"$game" --lang en --record "$work/run.vkr" 2>"$work/game.log" &
+game_pid=$!
+window=""
+window_or_end() {
+  window=$(xdotool search --onlyvisible --name '^VOLUKIRA!$' | head -n 1)
+  [ -n "$window" ] || ! running
+}
+within 300 window_or_end
+[ -n "$window" ] || fail "no window titled VOLUKIRA! appeared"
+
+size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+# 90 % of 1080 is 972: the largest whole multiple of 640 within it is 640 itself.
+within 50 eval '[ "$(size)" = 640x640 ]' || fail "the window opened at $(size), not 640x640"
+xdotool windowactivate --sync "$window" || fail "could not activate the window"
+screen_pixel() { "$x_window" pixel "$root" "$1" "$2"; }
+window_pixel() { "$x_window" pixel "$window" "$1" "$2"; }
+press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"; }
+sleep 0.5
+shot 1-title-window
+
+# The instructions: a white page, a good ground to see where the field lies.
+press Return
+within 50 eval '[ "$(window_pixel 20 20)" = ffffff ]' || fail "Return on the title did not show the instructions"
+shot 2-instructions-in-english-window
+
+# Full screen: the field 1080 x 1080 from x = 420, black beside it.
+fullscreen_field() {
+  [ "$(size)" = 1920x1080 ] && [ "$(screen_pixel 10 20)" = 000000 ] && [ "$(screen_pixel 418 20)" = 000000 ] &&
+    [ "$(screen_pixel 422 20)" = ffffff ] && [ "$(screen_pixel 1497 20)" = ffffff ] &&
+    [ "$(screen_pixel 1501 20)" = 000000 ] && [ "$(screen_pixel 1910 1070)" = 000000 ] &&
+    [ "$(screen_pixel 960 1075)" = ffffff ]
+}
+press F11
+within 50 fullscreen_field || fail "F11: the window is $(size); at (418, 20) $(screen_pixel 418 20), (422, 20) $(screen_pixel 422 20), (1501, 20) $(screen_pixel 1501 20)"
+shot 3-fullscreen-by-f11
+
+# Paused: the page dimmed, PAUSE across the middle; P again brings it back.
+press p
+dimmed() { local c; c=$(screen_pixel 422 20) && (( 16#${c:0:2} > 0x40 && 16#${c:0:2} < 0xa0 )); }
+within 50 dimmed || fail "P did not dim the field: $(screen_pixel 422 20) at (422, 20)"
+shot 4-paused
+press p
+within 50 eval '[ "$(screen_pixel 422 20)" = ffffff ]' || fail "P again did not resume"
+
+press F11
+within 50 eval '[ "$(size)" = 640x640 ]' || fail "F11 again: the window is $(size), not back to 640x640"
+shot 5-window-again
+
+# Resized to 1000 x 700: the field 700 x 700 from x = 150 of the window.
+xdotool windowsize --sync "$window" 1000 700 || fail "could not resize the window"
+resized_field() {
+  [ "$(size)" = 1000x700 ] && [ "$(window_pixel 148 20)" = 000000 ] && [ "$(window_pixel 152 20)" = ffffff ] &&
+    [ "$(window_pixel 847 20)" = ffffff ] && [ "$(window_pixel 852 20)" = 000000 ] &&
+    [ "$(window_pixel 500 695)" = ffffff ]
+}
+within 50 resized_field || fail "resized: the window is $(size); at (148, 20) $(window_pixel 148 20), (152, 20) $(window_pixel 152 20), (852, 20) $(window_pixel 852 20)"
+shot 6-resized-1000x700
+
+# Alt+Enter switches as F11 does.
+xdotool key alt+Return
+within 50 fullscreen_field || fail "Alt+Enter did not show the field full screen: the window is $(size)"
+xdotool key alt+Return
+within 50 eval '[ "$(size)" = 1000x700 ]' || fail "Alt+Enter again: the window is $(size), not back to 1000x700"
+[ "$(window_pixel 20 20)" = 000000 ] || fail "Alt+Enter was taken for Return: the instructions are gone"
+
+# Into play, full screen: the HUD's plates at the bottom corners of the field.
+press F11
+within 50 fullscreen_field || fail "F11 from the resized window: $(size)"
+press Return
+light() { local c; c=$(screen_pixel "$1" "$2") && (( 16#${c:0:2} > 160 && 16#${c:2:2} > 160 && 16#${c:4:2} > 160 )); }
+within 50 eval 'light 453 1063 && light 1416 1066' || fail "Return on the instructions did not start play"
+sleep 1
+shot 7-play-fullscreen
+
+xdotool key ctrl+q
+within 200 eval '! running' || fail "the game still runs 20 s after Ctrl+Q"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status after Ctrl+Q, not 0"
+verified=$(SDL_VIDEODRIVER=dummy "$game" --verify "$work/run.vkr" 2>&1)
+[[ "$verified" == *", the same" ]] || fail "the session recorded until Ctrl+Q does not verify: $verified"
+echo "640 x 640 on 1920 x 1080; F11 and Alt+Enter full screen with the field at 420..1499; paused dimmed;" \
+  "resized to 1000 x 700 with the field at 150..849; play; Ctrl+Q with status 0; $verified"
