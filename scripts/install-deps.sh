@@ -13,7 +13,7 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     lame sox xvfb xdotool x11-utils openbox
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev fonts-dejavu-core
   )
 elif [ -n "${1:-}" ]; then
   echo "usage: $0 [--test]" >&2

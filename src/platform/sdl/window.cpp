@@ -14,6 +14,7 @@
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/instance_lock.h"
 #include "platform/sdl/session.h"
+#include "platform/sdl/test_access.h"
 
 namespace sdl_backend {
 
@@ -49,19 +50,28 @@ bool DisplayReachable() {
 
 void SetIcon(SDL_Window* window, int resource_id) {
   if (resource_id == 0) return;
-  const Resource* resource = FindResource(resource_id);
-  SDL_Surface* icon =
-      resource ? SDL_LoadBMP_RW(SDL_RWFromConstMem(resource->bytes, static_cast<int>(resource->size)), 1)
-               : nullptr;
+  SDL_Surface* icon = IconPicture(resource_id);
   if (!icon) {
     Diagnose("no window icon: resource %d is not a picture of the program", resource_id);
     return;
   }
-  // The icon's pure green background is left out, as in every picture of the game.
-  SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 255, 0));
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }
+
+}  // namespace
+
+SDL_Surface* IconPicture(int resource_id) {
+  const Resource* resource = FindResource(resource_id);
+  SDL_Surface* icon =
+      resource ? SDL_LoadBMP_RW(SDL_RWFromConstMem(resource->bytes, static_cast<int>(resource->size)), 1)
+               : nullptr;
+  // The icon's pure green background is left out, as in every picture of the game.
+  if (icon) SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 255, 0));
+  return icon;
+}
+
+namespace {
 
 // The OpenGL implementation behind a renderer that was just made, or null if it is not one.
 const char* OpenGlRenderer(SDL_Renderer* renderer) {
