@@ -47,8 +47,11 @@ struct Image {
   std::vector<Strip> strips;
 };
 
-// The image a handle names, or null for a handle that names none.
+// The image a handle names, or null for a handle that names none. A picture still to be
+// decoded is decoded first.
 const Image* FindImage(int handle);
+// Decodes every picture still to be decoded; called once the first frame has been shown.
+void FinishPendingPictures();
 
 // Makes the back buffer the draw target again, with its clip rectangle (SDL forgets a
 // target's clip rectangle whenever the target changes).

@@ -138,6 +138,7 @@ void PresentFrame() {
     SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
     if (pacing) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
     ShowBackBuffer();
+    FinishPendingPictures();
   }
   SessionFrameShown();
 }

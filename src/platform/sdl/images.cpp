@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,63 +27,106 @@ std::optional<SDL_Color> colour_key;
 std::vector<Image> images;
 int rows_per_strip = kMostRowsPerStrip;
 
-// The file as 32-bit ARGB pixels, with the pixels of exactly the colour key made
-// transparent (alpha 0, colour kept: drawn without transparency they show as they are).
-SDL_Surface* LoadPicture(const char* name) {
-  const char* path = DataPath(name);
+// A picture whose handle was given at its load and whose pixels come later: after the first
+// frame is shown, or when it is first drawn, whichever comes first. Only the title is needed
+// for the first frame; decoding the rest behind it lets the window show at once.
+struct PendingPicture {
+  int handle;
+  std::string path;
+  std::optional<SDL_Color> key;  // the colour key in force at the load
+};
+std::vector<PendingPicture> pending;
+
+// The file as it decodes, in its own pixel format; null, with one line said, if it cannot be.
+SDL_Surface* Decode(const char* path) {
   SDL_Surface* loaded = IMG_Load(path);
-  if (!loaded) {
-    Diagnose("cannot load %s: %s", path, IMG_GetError());
-    return nullptr;
+  if (!loaded) Diagnose("cannot load %s: %s", path, IMG_GetError());
+  return loaded;
+}
+
+// Whether the file can be opened and starts as a picture the game reads.
+bool LooksLikeAPicture(const char* path) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (!file) {
+    Diagnose("cannot load %s: %s", path, SDL_GetError());
+    return false;
   }
-  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!picture) {
-    Diagnose("cannot convert %s: %s", path, SDL_GetError());
-    return nullptr;
-  }
-  if (colour_key) {
-    const std::uint32_t key = (colour_key->r << 16) | (colour_key->g << 8) | colour_key->b;
-    for (int y = 0; y < picture->h; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
-      for (int x = 0; x < picture->w; ++x) {
-        if ((row[x] & 0xFFFFFF) == key) row[x] = key;
-      }
-    }
-  }
+  const bool picture = IMG_isBMP(file) || IMG_isJPG(file) || IMG_isPNG(file);
+  SDL_RWclose(file);
+  if (!picture) Diagnose("cannot load %s: not a BMP, JPEG or PNG picture", path);
   return picture;
 }
 
-// A new image of the part `area` of the picture, which must lie inside it; its handle. A
-// verified session holds no pictures: its images have the size and handle, but no pixels.
-int AddImage(const SDL_Surface& picture, const SDL_Rect& area) {
+// The part `area` of the picture (which must lie inside it) as textures of 32-bit ARGB, strip
+// by strip, with the pixels of exactly the colour key made transparent (alpha 0, colour kept:
+// drawn without transparency they show as they are). Each strip is converted into one buffer
+// of a strip's size, so that no copy of the whole picture is ever made.
+Image MakeImage(const SDL_Surface& picture, const SDL_Rect& area, const std::optional<SDL_Color>& key) {
   Image image{area.w, area.h, {}};
-  if (Headless()) {
-    images.push_back(std::move(image));
-    return static_cast<int>(images.size()) - 1;
+  const int buffer_rows = std::min(rows_per_strip, area.h);
+  SDL_Surface* buffer = SDL_CreateRGBSurfaceWithFormat(0, area.w, buffer_rows, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!buffer) {
+    Diagnose("cannot hold a picture of %d x %d: %s", area.w, buffer_rows, SDL_GetError());
+    return image;
   }
+  const std::uint32_t keyed = key ? (key->r << 16) | (key->g << 8) | key->b : 0;
   for (int top = 0; top < area.h; top += rows_per_strip) {
     const int height = std::min(rows_per_strip, area.h - top);
+    SDL_Rect from{area.x, area.y + top, area.w, height};
+    SDL_Surface* source = const_cast<SDL_Surface*>(&picture);
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(source, &from, buffer, nullptr);
+    for (int y = 0; key && y < height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(buffer->pixels) + y * buffer->pitch);
+      for (int x = 0; x < area.w; ++x) {
+        if ((row[x] & 0xFFFFFF) == keyed) row[x] = keyed;
+      }
+    }
     SDL_Texture* texture =
         SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, height);
     if (!texture) {
       Diagnose("cannot hold a picture of %d x %d: %s", area.w, height, SDL_GetError());
       break;
     }
-    const auto* first = static_cast<const Uint8*>(picture.pixels) + (area.y + top) * picture.pitch + area.x * 4;
-    SDL_UpdateTexture(texture, nullptr, first, picture.pitch);
+    SDL_UpdateTexture(texture, nullptr, buffer->pixels, buffer->pitch);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // blending keyed edges would tint them green
     image.strips.push_back({texture, top, height});
   }
+  SDL_FreeSurface(buffer);
+  return image;
+}
+
+int Keep(Image image) {
   images.push_back(std::move(image));
   return static_cast<int>(images.size()) - 1;
+}
+
+void Complete(const PendingPicture& picture) {
+  if (SDL_Surface* decoded = Decode(picture.path.c_str())) {
+    images[static_cast<std::size_t>(picture.handle)] =
+        MakeImage(*decoded, {0, 0, decoded->w, decoded->h}, picture.key);
+    SDL_FreeSurface(decoded);
+  }
 }
 
 }  // namespace
 
 const Image* FindImage(int handle) {
   if (handle < 0 || handle >= static_cast<int>(images.size())) return nullptr;
+  for (auto waiting = pending.begin(); waiting != pending.end(); ++waiting) {
+    if (waiting->handle != handle) continue;
+    const PendingPicture picture = std::move(*waiting);
+    pending.erase(waiting);
+    Complete(picture);
+    break;
+  }
   return &images[static_cast<std::size_t>(handle)];
+}
+
+void FinishPendingPictures() {
+  for (const PendingPicture& picture : pending) Complete(picture);
+  pending.clear();
+  pending.shrink_to_fit();
 }
 
 void StartImages() {
@@ -97,6 +141,7 @@ void StopImages() {
     for (const Strip& strip : image.strips) SDL_DestroyTexture(strip.texture);
   }
   images.clear();
+  pending.clear();
   colour_key.reset();
 }
 
@@ -110,24 +155,21 @@ void SetColorKey(int red, int green, int blue) {
 int LoadImageFile(const char* path, int option /*always 0*/) {
   using namespace sdl_backend;
   NoteCall(Call::kLoadImageFile, path, option);
-  if (Headless()) {
-    // Not decoded: a readable file stands for a whole picture.
-    if (access(DataPath(path), R_OK) != 0) return -1;
-    return AddImage(SDL_Surface{}, {0, 0, 0, 0});
-  }
-  SDL_Surface* picture = LoadPicture(path);
-  if (!picture) return -1;
-  const int handle = AddImage(*picture, {0, 0, picture->w, picture->h});
-  SDL_FreeSurface(picture);
+  // A verified session draws nothing: a readable file stands for a whole picture.
+  if (Headless()) return access(DataPath(path), R_OK) == 0 ? Keep(Image{0, 0, {}}) : -1;
+  if (!LooksLikeAPicture(DataPath(path))) return -1;
+  const int handle = Keep(Image{0, 0, {}});
+  pending.push_back({handle, DataPath(path), colour_key});
   return handle;
 }
 
-// Tiles are cut row by row from the top, left to right within a row.
+// Tiles are cut row by row from the top, left to right within a row. Sheets are small and
+// their size decides which tiles they hold, so they are decoded at once.
 void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int tile_width, int tile_height,
                     int* handles, int option /*always 0*/) {
   using namespace sdl_backend;
   NoteCall(Call::kLoadImageTiles, path, tile_count, columns, rows, tile_width, tile_height, option);
-  SDL_Surface* sheet = LoadPicture(path);
+  SDL_Surface* sheet = Decode(DataPath(path));
   const SDL_Rect whole = sheet ? SDL_Rect{0, 0, sheet->w, sheet->h} : SDL_Rect{};
   for (int i = 0; i < tile_count; ++i) {
     handles[i] = -1;
@@ -135,7 +177,7 @@ void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int
     const SDL_Rect tile{i % columns * tile_width, i / columns * tile_height, tile_width, tile_height};
     SDL_Rect inside;
     if (SDL_IntersectRect(&tile, &whole, &inside) && SDL_RectEquals(&inside, &tile)) {
-      handles[i] = AddImage(*sheet, tile);
+      handles[i] = Keep(Headless() ? Image{tile_width, tile_height, {}} : MakeImage(*sheet, tile, colour_key));
     }
   }
   SDL_FreeSurface(sheet);
