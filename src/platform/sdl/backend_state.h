@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/command_line.h"
+#include "platform/sdl/diagnostics.h"
+
 namespace sdl_backend {
 
 struct Backend {
+  Options options;  // from the command line
+
   // Recorded before the window exists.
   std::string title;
   int icon_resource = 0;
@@ -51,9 +56,6 @@ void SelectBackBuffer();
 
 // Copies the back buffer to the window and presents it, with no pacing.
 void ShowBackBuffer();
-
-// One diagnostic line on standard error.
-void Diagnose(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The services, started by InitializeMedia once the renderer exists, in this order; those
 // that hold anything are stopped by ShutdownMedia in the reverse order. A service that

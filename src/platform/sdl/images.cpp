@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
+#include "platform/sdl/data_folder.h"
 
 namespace sdl_backend {
 namespace {
@@ -24,7 +25,8 @@ int rows_per_strip = kMostRowsPerStrip;
 
 // The file as 32-bit ARGB pixels, with the pixels of exactly the colour key made
 // transparent (alpha 0, colour kept: drawn without transparency they show as they are).
-SDL_Surface* LoadPicture(const char* path) {
+SDL_Surface* LoadPicture(const char* name) {
+  const char* path = DataPath(name);
   SDL_Surface* loaded = IMG_Load(path);
   if (!loaded) {
     Diagnose("cannot load %s: %s", path, IMG_GetError());

@@ -2,13 +2,14 @@
 // one music streamed from its file. Without an audio device every operation does nothing.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/alsa_quiet.h"
 #include "platform/sdl/backend_state.h"
+#include "platform/sdl/data_folder.h"
 
 namespace sdl_backend {
 namespace {
@@ -32,14 +33,10 @@ Mix_Music* music = nullptr;
 
 int LoopsOf(int play_mode) { return play_mode == kPlayLoop ? -1 : 0; }
 
-// ALSA prints lines of its own when it finds no sound card; the one line below says it all.
-void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
-                       const char* /*format*/, ...) {}
-
 }  // namespace
 
 void StartSound() {
-  snd_lib_error_set_handler(IgnoreAlsaMessage);
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Diagnose("no audio device (%s): the game runs silent", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -67,9 +64,10 @@ void StopSound() {
 
 }  // namespace sdl_backend
 
-int LoadSoundFile(const char* path, int buffer_count, int /*option: no part for a decoded sound*/) {
+int LoadSoundFile(const char* name, int buffer_count, int /*option: no part for a decoded sound*/) {
   using namespace sdl_backend;
   if (!audio_open) return -1;
+  const char* path = DataPath(name);
   Mix_Chunk* chunk = Mix_LoadWAV(path);
   if (!chunk) {
     Diagnose("cannot load %s: %s", path, Mix_GetError());
@@ -96,9 +94,10 @@ void PlaySoundHandle(int sound, int play_mode, int /*from_start: always 1*/) {
 }
 
 // Stops and frees the music of the previous call, then streams this one from its start.
-void PlayMusicFile(const char* path, int play_mode) {
+void PlayMusicFile(const char* name, int play_mode) {
   using namespace sdl_backend;
   if (!audio_open) return;
+  const char* path = DataPath(name);
   Mix_HaltMusic();
   Mix_FreeMusic(music);
   music = Mix_LoadMUS(path);

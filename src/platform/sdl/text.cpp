@@ -85,7 +85,7 @@ bool FindDefaultFont() {
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
     FcPatternGetString(match, FC_FAMILY, 0, &family);
     embolden = weight < FC_WEIGHT_DEMIBOLD;
-    Diagnose("font %s (%s)%s", family ? reinterpret_cast<const char*>(family) : "?", font_file.c_str(),
+    Inform("font %s (%s)%s", family ? reinterpret_cast<const char*>(family) : "?", font_file.c_str(),
              embolden ? ", emboldened" : "");
   } else {
     Diagnose("no font found: text is not drawn");

@@ -1,9 +1,6 @@
 // The window and start-up: settings recorded before the window exists, InitializeMedia with
 // its one-copy lock, renderer choice and icon, and ShutdownMedia.
 #include <SDL.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,19 +12,11 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
+#include "platform/sdl/instance_lock.h"
 
 namespace sdl_backend {
 
 Backend backend;
-
-void Diagnose(const char* format, ...) {
-  std::va_list values;
-  va_start(values, format);
-  std::fputs("volukira: ", stderr);
-  std::vfprintf(stderr, format, values);
-  std::fputc('\n', stderr);
-  va_end(values);
-}
 
 namespace {
 
@@ -47,37 +36,6 @@ const Resource* FindResource(int id) {
     if (resource.id == id) return &resource;
   }
   return nullptr;
-}
-
-// A socket in Linux's abstract namespace, named after the window title, is held while the
-// game runs: a second copy cannot bind the same name. It writes no file and vanishes with
-// the process, however that ends.
-int instance_lock = -1;
-
-bool TakeInstanceLock(const std::string& name) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::size_t length = std::min(name.size(), sizeof address.sun_path - 1);
-  std::memcpy(address.sun_path + 1, name.data(), length);  // sun_path[0] == 0: abstract
-  // The name is exactly the bytes used: the rest of sun_path would be part of it otherwise.
-  const socklen_t used = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
-  const int lock = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (lock >= 0 && bind(lock, reinterpret_cast<const sockaddr*>(&address), used) == 0) {
-    instance_lock = lock;
-    return true;
-  }
-  if (errno == EADDRINUSE) {
-    Diagnose("\"%s\" is already running", name.c_str());
-  } else {
-    Diagnose("cannot tell whether \"%s\" is already running: %s", name.c_str(), std::strerror(errno));
-  }
-  if (lock >= 0) close(lock);
-  return false;
-}
-
-void ReleaseInstanceLock() {
-  if (instance_lock >= 0) close(instance_lock);
-  instance_lock = -1;
 }
 
 // SDL falls back to an invisible offscreen window when it reaches no X or Wayland display;
@@ -151,7 +109,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   if (renderer) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
-    Diagnose("renderer %s%s on the %s video driver%s", info.name, vsync ? " with vsync" : "", video_driver,
+    Inform("renderer %s%s on the %s video driver%s", info.name, vsync ? " with vsync" : "", video_driver,
              passed_over);
   }
   return renderer;

@@ -1,0 +1,27 @@
+#pragma once
+// The data folder: where the game's files are found, whatever folder the game is started from.
+// The game names its files relative to it ("file/title.jpg").
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sdl_backend {
+
+// The places tried, in order, when the command line names none: the working directory, the
+// executable's folder, ../share/volukira beside it (an install moved elsewhere as a whole),
+// and the install prefix's data folder.
+std::vector<std::string> DataFolderPlaces(const std::string& executable_folder);
+
+// Whether the folder holds the game's files: a file/ folder inside it.
+bool HoldsGameFiles(const std::string& folder);
+
+// The first of the places that holds the game's files.
+std::optional<std::string> FirstHoldingGameFiles(const std::vector<std::string>& places);
+
+// From now on relative names are opened inside `folder`; an empty one leaves them as they are.
+void SetDataFolder(const std::string& folder);
+
+// The path to open for a file the game names. Valid until the next call.
+const char* DataPath(const char* name);
+
+}  // namespace sdl_backend

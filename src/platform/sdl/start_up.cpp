@@ -1,0 +1,69 @@
+#include "platform/sdl/start_up.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/backend_state.h"
+#include "platform/sdl/command_line.h"
+#include "platform/sdl/data_folder.h"
+#include "platform/sdl/diagnostics.h"
+
+namespace sdl_backend {
+namespace {
+
+constexpr int kExitNoGameFiles = 1;
+
+std::string ExecutableFolder() {
+  char* base = SDL_GetBasePath();
+  std::string folder = base ? base : "";
+  SDL_free(base);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// The folder the game's files come from; nothing, with one line said, when there is none.
+std::optional<std::string> ChooseDataFolder(const std::string& given) {
+  if (!given.empty()) {
+    if (HoldsGameFiles(given)) return given;
+    Diagnose("--data %s: the game's files are not there (no folder %s/file)", given.c_str(), given.c_str());
+    return std::nullopt;
+  }
+  const std::vector<std::string> places = DataFolderPlaces(ExecutableFolder());
+  if (std::optional<std::string> found = FirstHoldingGameFiles(places)) return found;
+  std::string tried;
+  for (const std::string& place : places) tried += (tried.empty() ? "" : ", ") + place;
+  Diagnose("the game's files (a folder file/) are in none of: %s; install the game (make install) or name "
+           "their folder with --data DIR",
+           tried.c_str());
+  return std::nullopt;
+}
+
+bool VerboseFromEnvironment() {
+  const char* value = std::getenv("VOLUKIRA_VERBOSE");
+  return value && *value && std::strcmp(value, "0") != 0;
+}
+
+}  // namespace
+
+std::optional<int> StartFromCommandLine(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(argc, argv);
+  std::fputs(line.to_stdout.c_str(), stdout);
+  std::fputs(line.to_stderr.c_str(), stderr);
+  if (line.exit_now) return line.exit_now;
+  backend.options = line.options;
+  SetVerbose(line.options.verbose || VerboseFromEnvironment());
+  const std::optional<std::string> folder = ChooseDataFolder(line.options.data_folder);
+  if (!folder) return kExitNoGameFiles;
+  Inform("the game's files are in %s", folder->c_str());
+  SetDataFolder(*folder);
+  return std::nullopt;
+}
+
+int ExitStatusAfter(int game_status) { return game_status; }
+
+}  // namespace sdl_backend

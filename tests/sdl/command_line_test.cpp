@@ -1,0 +1,226 @@
+// The command line: every option, its mistakes and exit statuses; where the game's files are
+// looked for; and the real program's answers.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/command_line.h"
+#include "platform/sdl/data_folder.h"
+
+extern char** environ;
+
+namespace {
+
+using sdl_backend::CommandLine;
+using sdl_backend::ParseCommandLine;
+using sdl_backend::SessionMode;
+
+CommandLine Parse(std::vector<std::string> words) {
+  words.insert(words.begin(), "volukira");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return ParseCommandLine(static_cast<int>(words.size()), argv.data());
+}
+
+struct OptionCase {
+  std::vector<std::string> words;
+  int exit_status;          // -1: the game starts
+  const char* said;         // on standard error, or for --help/--version on standard output
+  SessionMode session;
+  const char* session_file;
+  const char* data_folder;
+  bool verbose;
+};
+
+const OptionCase kOptionCases[] = {
+    {{}, -1, "", SessionMode::kPlay, "", "", false},
+    {{"--help"}, 0, "Usage: volukira [OPTION]...", SessionMode::kPlay, "", "", false},
+    {{"-h"}, 0, "Usage: volukira [OPTION]...", SessionMode::kPlay, "", "", false},
+    {{"--verbose", "--help", "--bogus"}, 0, "Usage:", SessionMode::kPlay, "", "", false},
+    {{"--version"}, 0, "VOLUKIRA! " VOLUKIRA_VERSION "\n", SessionMode::kPlay, "", "", false},
+    {{"--data", "/opt/game"}, -1, "", SessionMode::kPlay, "", "/opt/game", false},
+    {{"--data=/opt/game"}, -1, "", SessionMode::kPlay, "", "/opt/game", false},
+    {{"--verbose"}, -1, "", SessionMode::kPlay, "", "", true},
+    {{"--record", "run.vkr"}, -1, "", SessionMode::kRecord, "run.vkr", "", false},
+    {{"--replay=run.vkr", "--verbose"}, -1, "", SessionMode::kReplay, "run.vkr", "", true},
+    {{"--verify", "run.vkr", "--data", "d"}, -1, "", SessionMode::kVerify, "run.vkr", "d", false},
+    {{"--verify", "a", "--verify", "b"}, -1, "", SessionMode::kVerify, "b", "", false},
+    {{"--bogus"}, 2, "volukira: unknown option '--bogus' (see volukira --help)\n", SessionMode::kPlay, "", "",
+     false},
+    {{"-x"}, 2, "volukira: unknown option '-x' (see volukira --help)\n", SessionMode::kPlay, "", "", false},
+    {{"--ver"}, 2, "volukira: ambiguous option '--ver' (see volukira --help)\n", SessionMode::kPlay, "", "", false},
+    {{"--data"}, 2, "volukira: option '--data' needs a value (see volukira --help)\n", SessionMode::kPlay, "", "",
+     false},
+    {{"--record"}, 2, "volukira: option '--record' needs a value", SessionMode::kPlay, "", "", false},
+    {{"--data="}, 2, "volukira: --data needs a value that is not empty", SessionMode::kPlay, "", "", false},
+    {{"--verify="}, 2, "volukira: --verify needs a value that is not empty", SessionMode::kPlay, "", "", false},
+    {{"--verbose=yes"}, 2, "volukira: option '--verbose' takes no value", SessionMode::kPlay, "", "", false},
+    {{"--record", "a", "--replay", "b"}, 2, "volukira: --record and --replay cannot be used together",
+     SessionMode::kPlay, "", "", false},
+    {{"--verify", "a", "--record", "b"}, 2, "volukira: --verify and --record cannot be used together",
+     SessionMode::kPlay, "", "", false},
+    {{"play"}, 2, "volukira: unexpected argument 'play' (see volukira --help)\n", SessionMode::kPlay, "", "", false},
+};
+
+TEST(CommandLineTest, EveryOptionItsMistakesAndExitStatuses) {
+  for (const OptionCase& c : kOptionCases) {
+    std::string words;
+    for (const std::string& word : c.words) words += word + " ";
+    SCOPED_TRACE("volukira " + words);
+    const CommandLine line = Parse(c.words);
+    if (c.exit_status < 0) {
+      EXPECT_FALSE(line.exit_now.has_value());
+      EXPECT_EQ(line.to_stdout + line.to_stderr, "");
+      EXPECT_EQ(line.options.session, c.session);
+      EXPECT_EQ(line.options.session_file, c.session_file);
+      EXPECT_EQ(line.options.data_folder, c.data_folder);
+      EXPECT_EQ(line.options.verbose, c.verbose);
+      continue;
+    }
+    ASSERT_TRUE(line.exit_now.has_value());
+    EXPECT_EQ(*line.exit_now, c.exit_status);
+    const std::string& said = c.exit_status == 0 ? line.to_stdout : line.to_stderr;
+    const std::string& silent = c.exit_status == 0 ? line.to_stderr : line.to_stdout;
+    EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+    EXPECT_EQ(silent, "");
+    if (c.exit_status != 0) {
+      EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+      EXPECT_NE(said.find("--help"), std::string::npos) << said;
+    }
+  }
+}
+
+TEST(CommandLineTest, HelpNamesEveryOption) {
+  const std::string help = Parse({"--help"}).to_stdout;
+  for (const char* name : {"--data DIR", "--verbose", "--record FILE", "--replay FILE", "--verify FILE", "--help",
+                           "--version"}) {
+    EXPECT_NE(help.find(name), std::string::npos) << name;
+  }
+}
+
+// A temporary tree in which some places hold the game's files.
+class DataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("volukira data test " + std::to_string(getpid()));
+    std::filesystem::create_directories(root_);
+  }
+  void TearDown() override {
+    sdl_backend::SetDataFolder("");
+    std::filesystem::remove_all(root_);
+  }
+  std::string Place(const std::string& name, bool with_files) {
+    const std::filesystem::path place = root_ / name;
+    std::filesystem::create_directories(with_files ? place / "file" : place);
+    if (with_files) std::ofstream(place / "file" / "title.jpg") << "x";
+    return place.string();
+  }
+  std::filesystem::path root_;
+};
+
+TEST_F(DataFolderTest, TheFirstPlaceHoldingTheFilesIsChosen) {
+  const std::string empty = Place("empty", false);
+  const std::string second = Place("second", true);
+  const std::string third = Place("third", true);
+  EXPECT_EQ(sdl_backend::FirstHoldingGameFiles({empty, second, third}), second);
+  EXPECT_EQ(sdl_backend::FirstHoldingGameFiles({third, second}), third);
+  EXPECT_EQ(sdl_backend::FirstHoldingGameFiles({empty, (root_ / "missing").string()}), std::nullopt);
+  EXPECT_EQ(sdl_backend::FirstHoldingGameFiles({}), std::nullopt);
+  // A file named "file" is not a folder of files.
+  std::filesystem::create_directories(root_ / "plain");
+  std::ofstream(root_ / "plain" / "file") << "x";
+  EXPECT_FALSE(sdl_backend::HoldsGameFiles((root_ / "plain").string()));
+}
+
+TEST_F(DataFolderTest, PlacesAreTheWorkingDirectoryTheExecutablesFolderTheShareBesideItAndThePrefix) {
+  const std::vector<std::string> places = sdl_backend::DataFolderPlaces("/opt/games/bin");
+  ASSERT_EQ(places.size(), 4u);
+  EXPECT_EQ(places[0], std::filesystem::current_path().string());
+  EXPECT_EQ(places[1], "/opt/games/bin");
+  EXPECT_EQ(places[2], "/opt/games/share/volukira");
+  EXPECT_EQ(places[3], VOLUKIRA_INSTALL_DATA_DIR);
+}
+
+TEST_F(DataFolderTest, RelativeNamesOpenInsideTheDataFolderAbsoluteOnesAsTheyAre) {
+  EXPECT_STREQ(sdl_backend::DataPath("file/cl.bmp"), "file/cl.bmp") << "no data folder yet";
+  sdl_backend::SetDataFolder("/usr/share/volukira");
+  EXPECT_STREQ(sdl_backend::DataPath("file/cl.bmp"), "/usr/share/volukira/file/cl.bmp");
+  EXPECT_STREQ(sdl_backend::DataPath("/tmp/x.bmp"), "/tmp/x.bmp");
+}
+
+// The real program, started with `words` from `folder`: its exit status and what it said.
+struct GameRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+GameRun RunGame(const std::vector<std::string>& words, const std::filesystem::path& folder) {
+  const std::filesystem::path out = folder / "out.txt";
+  const std::filesystem::path err = folder / "err.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> all{GAME};
+  all.insert(all.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (std::string& word : all) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, GAME, &actions, nullptr, argv.data(), environ);
+  std::filesystem::current_path(before);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = -1;
+  if (spawned == 0) waitpid(child, &status, 0);
+  auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+}
+
+TEST_F(DataFolderTest, TheProgramAnswersHelpVersionMistakesAndMissingFiles) {
+  const std::filesystem::path elsewhere = Place("elsewhere", false);
+  const GameRun help = RunGame({"--help"}, elsewhere);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: volukira", 0), 0u);
+  EXPECT_EQ(help.err, "");
+
+  const GameRun version = RunGame({"--version"}, elsewhere);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "VOLUKIRA! " VOLUKIRA_VERSION "\n");
+
+  const GameRun mistake = RunGame({"--window-size", "3"}, elsewhere);
+  EXPECT_EQ(mistake.status, 2);
+  EXPECT_EQ(mistake.out, "");
+  EXPECT_EQ(mistake.err, "volukira: unknown option '--window-size' (see volukira --help)\n");
+
+  // From a folder without the files, with the program where none are either: one line that
+  // names the places looked in and the way out, and status 1, before any window.
+  if (sdl_backend::HoldsGameFiles(VOLUKIRA_INSTALL_DATA_DIR)) {
+    GTEST_SKIP() << "the game is installed in " VOLUKIRA_INSTALL_DATA_DIR ", so its files are always found";
+  }
+  const GameRun lost = RunGame({}, elsewhere);
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_EQ(lost.err.find('\n'), lost.err.size() - 1) << lost.err;
+  EXPECT_NE(lost.err.find(elsewhere.string()), std::string::npos) << lost.err;
+  EXPECT_NE(lost.err.find("make install"), std::string::npos) << lost.err;
+  EXPECT_NE(lost.err.find("--data"), std::string::npos) << lost.err;
+
+  const GameRun wrong = RunGame({"--data", elsewhere.string()}, elsewhere);
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_NE(wrong.err.find(elsewhere.string() + "/file"), std::string::npos) << wrong.err;
+}
+
+}  // namespace
