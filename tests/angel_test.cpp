@@ -1,9 +1,10 @@
 // The angel: jumping, gliding, landing on clouds, falling out and coming back.
 #include <set>
 
+#include "flow/game_main.h"
 #include "game_test.h"
+#include "presentation/draw_actors.h"
 #include "world/angel.h"
-#include "world/clouds.h"
 
 namespace {
 
@@ -118,13 +119,24 @@ TEST_F(AngelTest, SpaceOnTheLandingFrameJumpsAtOnceWhenTheLatchIsClear) {
 }
 
 TEST_F(AngelTest, StandsOnASinkingCloud34AndAHalfAboveItAsTestedAnd37AsDrawn) {
+  // Whole frames: the angel lands on the cloud where the last frame left it, then the cloud
+  // sinks on. Frames 2 to 21 spawn nothing, so the two are alone.
+  game.frame_count = 2;
+  game.cloud_image = 9;
+  for (std::int32_t& tile : game.angel_stand_tiles) tile = 5;
   PutCloud(4, 200.0f, 300.0f);
   PlaceAngel(200.0f, 265.5f);
   for (int frame = 0; frame < 20; ++frame) {
-    Step();
-    EXPECT_EQ(game.clouds[4].y - game.angel.y, 34.5f);
-    MoveClouds();
+    SCOPED_TRACE(frame);
+    const float tested_y = game.clouds[4].y;
+    platform().calls.clear();
+    RunFrame();
+    EXPECT_EQ(game.angel.y, tested_y - 32.0f - 2.5f);
     EXPECT_EQ(game.clouds[4].y - game.angel.y, 37.0f);
+    const int drawn_y = static_cast<int>(game.angel.y);
+    EXPECT_EQ(fake::CallsNamed({"DrawImageRotated"}),
+              (std::vector<std::string>{"DrawImageRotated(200, " + std::to_string(drawn_y) + ", 1, 0, 5, 1, 0)",
+                                        "DrawImageRotated(200, " + std::to_string(drawn_y + 37) + ", 1, 0, 9, 1, 0)"}));
   }
 }
 
@@ -166,6 +178,47 @@ TEST_F(AngelTest, FootCrossingTheTopLineLandsOnlyWithinTheCloudsWidth) {
     game.angel.gravity = 0.0f;
     Step();
     EXPECT_EQ(game.angel.y == 306.0f - 34.5f, c.lands) << "y " << game.angel.y;
+  }
+}
+
+TEST_F(AngelTest, TheLandingBoxIsStrictOnEveryEdgeAfterTruncation) {
+  // A cloud centred at (300, 306); the angel neither rises nor sinks, and its foot stays off the
+  // cloud's top line (y 300), so only the box can catch it.
+  const struct {
+    float dx, dy;
+    bool lands;
+  } cases[] = {
+      {39.0f, 0.0f, true},   {40.0f, 0.0f, false},  {39.9f, 0.0f, true},  // 339.9 counts as 339
+      {-39.0f, 0.0f, true},  {-40.0f, 0.0f, false}, {-39.5f, 0.0f, false},  // 260.5 counts as 260
+      {0.0f, 39.0f, true},   {0.0f, 40.0f, false},
+      {0.0f, -39.0f, true},  {0.0f, -40.0f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
+    SetUp();
+    PutCloud(0, 300.0f, 306.0f);
+    PlaceAngel(300.0f + c.dx, 306.0f + c.dy);
+    game.angel.gravity = 0.0f;
+    Step();
+    EXPECT_EQ(game.angel.y, c.lands ? 306.0f - 32.0f - 2.5f : 306.0f + c.dy);
+  }
+}
+
+TEST_F(AngelTest, ThePushIsClampedToTheFieldBeforeTheLanding) {
+  // Pushed past a wall over a cloud near it: clamped to the wall first, the angel is inside the
+  // cloud's box and lands; the final clamp then brings it back into its 10..630 range.
+  const struct {
+    float x, knock, cloud_x, final_x;
+  } cases[] = {{10.0f, -20.0f, 35.0f, 10.0f}, {630.0f, 20.0f, 605.0f, 630.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    SetUp();
+    PutCloud(0, c.cloud_x, 310.0f);
+    PlaceAngel(c.x, 300.0f);
+    game.angel.knock_vx = c.knock;
+    Step();
+    EXPECT_EQ(game.angel.y, 310.0f - 32.0f - 2.5f);
+    EXPECT_EQ(game.angel.x, c.final_x);
   }
 }
 

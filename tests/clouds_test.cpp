@@ -1,5 +1,7 @@
 // Clouds: when they come, where, how they sink and when they are freed.
+#include "flow/game_main.h"
 #include "game_test.h"
+#include "presentation/draw_actors.h"
 #include "world/clouds.h"
 
 namespace {
@@ -35,13 +37,12 @@ TEST_F(CloudsTest, TheRingWrapsAndOverwritesWhateverItFinds) {
 }
 
 TEST_F(CloudsTest, ACloudIsDrawn248FramesAndFreedOnceBelowTheField) {
+  // The whole frame 1, which spawns a cloud and nothing else.
   game.cloud_image = 9;
   game.frame_count = 1;
   platform().randoms = {180};
-  SpawnCloud();
-  MoveClouds();
-  DrawClouds();
-  EXPECT_EQ(platform().calls.back(), "DrawImageRotated(200, 22, 1, 0, 9, 1, 0)");
+  RunFrame();
+  EXPECT_EQ(fake::CountStartingWith("DrawImageRotated(200, 22, 1, 0, 9, 1, 0)"), 1);
 
   int drawn = 1;
   for (;;) {

@@ -24,7 +24,7 @@ class DrawFrameTest : public GameTest {
 
 TEST_F(DrawFrameTest, EverythingIsDrawnInItsOrderUnderTheHud) {
   game.clouds[0] = Cloud{true, 100.0f, 110.0f, 2.5f};
-  game.enemies[0] = Enemy{true, 1, 200.0f, 210.0f, 2.5f, 2.5f, 16.0f, 3};
+  game.enemies[0] = Enemy{true, kImp, 200.0f, 210.0f, 2.5f, 2.5f, 16.0f, 3};
   game.souls[0] = Soul{true, 0, 300.0f, 310.0f, 2.5f, 0.0f, 16.0f};
   game.lost_souls[0] = LostSoul{true, 0, 400.0f, 410.0f, 3.0f, -3.0f};
   game.soul_count = 12;

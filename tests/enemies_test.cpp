@@ -1,8 +1,12 @@
 // Enemies: their schedules, how each kind moves, and what touching one does.
 #include <cmath>
 #include <map>
+#include <string>
+#include <utility>
 
+#include "flow/game_main.h"
 #include "game_test.h"
+#include "presentation/draw_actors.h"
 #include "world/enemies.h"
 
 namespace {
@@ -41,7 +45,7 @@ TEST_F(EnemiesTest, AWholeRunBrings89EnemiesOnTheirSchedules) {
       const int kind = game.enemies[slot].kind;
       ++per_kind[kind];
       by_frame[frame].push_back({slot, kind});
-      if (kind == 4) reapers.push_back(frame);
+      if (kind == kReaper) reapers.push_back(frame);
     }
   }
   EXPECT_EQ(per_kind, (std::map<int, int>{{1, 47}, {2, 22}, {3, 13}, {4, 7}}));
@@ -90,7 +94,7 @@ TEST_F(EnemiesTest, EachKindStartsWithItsOwnValues) {
 }
 
 TEST_F(EnemiesTest, FirstKindTurnsOnlyStrictlyBeyondTheWalls) {
-  Enemy& enemy = Put(0, 1, 620.0f, 20.0f, 2.5f, 2.5f);
+  Enemy& enemy = Put(0, kImp, 620.0f, 20.0f, 2.5f, 2.5f);
   MoveEnemies();
   EXPECT_EQ(enemy.x, 622.5f);
   MoveEnemies();
@@ -99,8 +103,8 @@ TEST_F(EnemiesTest, FirstKindTurnsOnlyStrictlyBeyondTheWalls) {
   MoveEnemies();
   EXPECT_EQ(enemy.x, 622.5f);
 
-  Enemy& right = Put(1, 1, 621.5f, 20.0f, 2.5f, 2.5f);
-  Enemy& left = Put(2, 1, 18.5f, 20.0f, -2.5f, 2.5f);
+  Enemy& right = Put(1, kImp, 621.5f, 20.0f, 2.5f, 2.5f);
+  Enemy& left = Put(2, kImp, 18.5f, 20.0f, -2.5f, 2.5f);
   MoveEnemies();
   EXPECT_EQ(right.x, 624.0f);
   EXPECT_EQ(right.vx, 2.5f);
@@ -116,7 +120,7 @@ TEST_F(EnemiesTest, SecondKindSteersTowardsTheAngelAndLeftWhenLevel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
     SetUp();
-    Enemy& enemy = Put(0, 2, c.x, 20.0f);
+    Enemy& enemy = Put(0, kDemon, c.x, 20.0f);
     MoveEnemies();
     EXPECT_EQ(enemy.vx, c.vx);
     EXPECT_EQ(enemy.x, c.x + c.vx);
@@ -125,27 +129,48 @@ TEST_F(EnemiesTest, SecondKindSteersTowardsTheAngelAndLeftWhenLevel) {
 }
 
 TEST_F(EnemiesTest, ThirdKindSwaysWithAPeriodOf256Frames) {
-  Enemy& enemy = Put(0, 3, 620.0f, 20.0f, 0.0f, 1.2f);
-  std::map<int, float> x_at_age;
+  Enemy& enemy = Put(0, kSpringHead, 620.0f, 20.0f, 0.0f, 1.2f);
+  // The sway as the rule computes it: the angle in float, its cosine rounded to float before
+  // the product; beyond a wall the speed is turned until the next steering.
+  std::map<int, float> expected;
+  float x = 620.0f;
   for (int age = 1; age <= 256; ++age) {
+    const float angle = static_cast<float>(age) * 3.1415927f / 128.0f;
+    const float vx = 2.5f * static_cast<float>(std::cos(static_cast<double>(angle)));
+    x = x + vx;
+    expected[age] = x;
     MoveEnemies();
-    x_at_age[age] = enemy.x;
+    ASSERT_EQ(enemy.x, x) << age;
+    ASSERT_EQ(enemy.vx, x < 24.0f || x > 616.0f ? -vx : vx) << age;
   }
-  EXPECT_NEAR(x_at_age[64], 720.6f, 0.05f);  // out past the wall, still steered by the sway
-  EXPECT_NEAR(x_at_age[128], 617.5f, 0.05f);
-  EXPECT_NEAR(x_at_age[192], 516.9f, 0.05f);
-  EXPECT_NEAR(x_at_age[256], 620.0f, 0.05f);
+  // About 720.6 at age 64 (out past the wall, still steered by the sway), 617.5 at 128,
+  // 516.9 at 192 and 620 at 256.
+  EXPECT_NEAR(expected[64], 720.6f, 0.05f);
+  EXPECT_NEAR(expected[128], 617.5f, 0.05f);
+  EXPECT_NEAR(expected[192], 516.9f, 0.05f);
+  EXPECT_NEAR(expected[256], 620.0f, 0.05f);
   EXPECT_TRUE(enemy.active);
+}
+
+// The reaper's heading from (x, y) to the angel at (ax, ay), as the rule computes it: the
+// differences and the angle in float, each cosine and sine rounded to float before the product.
+std::pair<float, float> ReaperHeading(float x, float y, float ax, float ay) {
+  const float dx = ax - x;
+  const float dy = ay - y;
+  const float angle = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+  return {5.0f * static_cast<float>(std::cos(static_cast<double>(angle))),
+          5.0f * static_cast<float>(std::sin(static_cast<double>(angle)))};
 }
 
 TEST_F(EnemiesTest, ReaperAimsAtTheAngelDashesStopsAndVanishesAfter480Frames) {
   // The angel waits at the centre; the reaper spawns at (332, 620).
-  Enemy& enemy = Put(0, 4, 332.0f, 620.0f);
+  Enemy& enemy = Put(0, kReaper, 332.0f, 620.0f);
   MoveEnemies();  // age 1: aim at (320, 320) and go
-  const double length = std::hypot(-12.0, -300.0);
-  EXPECT_NEAR(enemy.vx, 5.0 * -12.0 / length, 1e-5);
-  EXPECT_NEAR(enemy.vy, 5.0 * -300.0 / length, 1e-5);
-  EXPECT_EQ(enemy.x, 332.0f + enemy.vx);
+  const auto [vx, vy] = ReaperHeading(332.0f, 620.0f, 320.0f, 320.0f);
+  EXPECT_EQ(enemy.vx, vx);
+  EXPECT_EQ(enemy.vy, vy);
+  EXPECT_EQ(enemy.x, 332.0f + vx);
+  EXPECT_EQ(enemy.y, 620.0f + vy);
 
   std::vector<bool> moved(482, false);
   for (int age = 2; age <= 481 && enemy.active; ++age) {
@@ -159,8 +184,31 @@ TEST_F(EnemiesTest, ReaperAimsAtTheAngelDashesStopsAndVanishesAfter480Frames) {
   for (int age : {80, 120, 200, 240, 320, 360, 440, 480}) EXPECT_FALSE(moved[age]) << age;
 }
 
+TEST_F(EnemiesTest, AnEnemyIsSteeredAndMovedInItsSpawnFrame) {
+  // The whole frame 3849, which brings the first reaper and nothing else: it aims at the
+  // waiting angel and has made its first move before it is drawn.
+  game.frame_count = 3849;
+  game.enemy4_image = 400;
+  platform().randoms = {300};
+
+  RunFrame();
+
+  const Enemy& reaper = game.enemies[0];
+  ASSERT_TRUE(reaper.active);
+  EXPECT_EQ(reaper.kind, 4);
+  EXPECT_EQ(reaper.age, 1);
+  const auto [vx, vy] = ReaperHeading(332.0f, 620.0f, 320.0f, 320.0f);
+  EXPECT_EQ(reaper.vx, vx);
+  EXPECT_EQ(reaper.vy, vy);
+  EXPECT_EQ(reaper.x, 332.0f + vx);
+  EXPECT_EQ(reaper.y, 620.0f + vy);
+  const std::string drawn = "DrawImageRotated(" + std::to_string(static_cast<int>(reaper.x)) + ", " +
+                            std::to_string(static_cast<int>(reaper.y)) + ", 1, 0, 400, 1, 0)";
+  EXPECT_EQ(fake::CountStartingWith(drawn), 1);
+}
+
 TEST_F(EnemiesTest, EnemiesBelowTheFieldAreRemoved) {
-  Enemy& enemy = Put(0, 1, 300.0f, 637.5f, 2.5f, 2.5f);
+  Enemy& enemy = Put(0, kImp, 300.0f, 637.5f, 2.5f, 2.5f);
   MoveEnemies();
   EXPECT_TRUE(enemy.active);  // exactly on the edge
   MoveEnemies();
@@ -222,7 +270,7 @@ TEST_F(EnemiesTest, ReaperStealsThreeSoulsWithABurstFromTheAngel) {
   PlaceAngel(300.5f, 280.25f);
   game.soul_count = 2;
   game.lost_souls[4] = LostSoul{true, 1, 50.0f, 60.0f, -5.0f, 4.0f};
-  Put(0, 4, 310.0f, 300.0f);
+  Put(0, kReaper, 310.0f, 300.0f);
 
   CollideEnemies();
 
@@ -238,8 +286,8 @@ TEST_F(EnemiesTest, ReaperStealsThreeSoulsWithABurstFromTheAngel) {
 
 TEST_F(EnemiesTest, SeveralContactsInOneFrameEachTakeEffectInSlotOrder) {
   PlaceAngel(300.0f, 300.0f);
-  Put(2, 1, 310.0f, 300.0f);
-  Put(5, 2, 290.0f, 300.0f);
+  Put(2, kImp, 310.0f, 300.0f);
+  Put(5, kDemon, 290.0f, 300.0f);
 
   CollideEnemies();
 
@@ -254,10 +302,10 @@ TEST_F(EnemiesTest, DrawnWithTheTileOfTheirKindForTheFrame) {
   for (int i = 0; i < 4; ++i) game.enemy2_tiles[i] = 200 + i;
   for (int i = 0; i < 6; ++i) game.enemy3_tiles[i] = 300 + i;
   game.enemy4_image = 400;
-  Put(0, 1, 10.9f, 20.0f);
-  Put(1, 2, 30.0f, 40.0f);
-  Put(2, 3, 50.0f, 60.0f);
-  Put(3, 4, 70.0f, -80.5f);
+  Put(0, kImp, 10.9f, 20.0f);
+  Put(1, kDemon, 30.0f, 40.0f);
+  Put(2, kSpringHead, 50.0f, 60.0f);
+  Put(3, kReaper, 70.0f, -80.5f);
   game.enemies[4] = Enemy{true, 5, 1.0f, 1.0f, 0.0f, 0.0f, 8.0f, 0};  // no such kind: not drawn
 
   const struct {

@@ -268,7 +268,7 @@ TEST_F(FlowTest, SoulsAreCollectedBeforeEnemiesTouch) {
   PlaceAngel(300.0f, 300.0f);
   game.angel.gravity = 0.0f;
   game.souls[0] = Soul{true, 0, 300.0f, 300.0f, 0.0f, 0.0f, 16.0f};
-  game.enemies[0] = Enemy{true, 4, 300.0f, 300.0f, 0.0f, 0.0f, 32.0f, 2};
+  game.enemies[0] = Enemy{true, kReaper, 300.0f, 300.0f, 0.0f, 0.0f, 32.0f, 2};
 
   RunFrame();
 
@@ -279,7 +279,7 @@ TEST_F(FlowTest, SoulsAreCollectedBeforeEnemiesTouch) {
 
 TEST_F(FlowTest, NothingIsCollectedOrTouchedWhileTheAngelWaits) {
   game.souls[0] = Soul{true, 0, 320.0f, 320.0f, 0.0f, 0.0f, 16.0f};
-  game.enemies[0] = Enemy{true, 1, 320.0f, 320.0f, 0.0f, 0.0f, 16.0f, 2};
+  game.enemies[0] = Enemy{true, kImp, 320.0f, 320.0f, 0.0f, 0.0f, 16.0f, 2};
 
   RunFrame();
 

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "flow/game_state.h"
-#include "flow/screens.h"
+#include "platform/platform.h"
+#include "state/game_state.h"
+#include "world/run.h"
 
 class GameTest : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 // Lost souls: the loss itself and the burst that flies off.
 #include "game_test.h"
+#include "presentation/draw_actors.h"
 #include "world/lost_souls.h"
 
 namespace {
@@ -34,10 +35,17 @@ TEST_F(LostSoulsTest, AFallsBurstSpreadsFromTheCentreAndArcsUnderGravity) {
     EXPECT_EQ(game.lost_souls[i].vy, -2.3f);
     EXPECT_EQ(game.lost_souls[i].kind, kinds[i]);
   }
-  const float heights[] = {314.7f, 313.1f, 312.2f, 312.0f, 312.5f, 313.7f};
+  // Gravity is added in double precision and the sum rounded to float, as the rule does.
+  float y = 317.0f;
+  float vy = -2.3f;
+  const float heights[] = {314.7f, 313.1f, 312.2f, 312.0f, 312.5f, 313.7f};  // to a tenth
   for (float height : heights) {
+    y = y + vy;
+    vy = static_cast<float>(vy + 0.7);
     MoveLostSouls();
-    EXPECT_NEAR(game.lost_souls[0].y, height, 1e-3f);
+    EXPECT_EQ(game.lost_souls[0].y, y);
+    EXPECT_EQ(game.lost_souls[0].vy, vy);
+    EXPECT_NEAR(y, height, 1e-3f);
   }
   // Wholly below the field (centre past 656) at the 37th move, and still in flight after.
   int moves = 7;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "flow/screens.h"
 #include "game_test.h"
 
 namespace {

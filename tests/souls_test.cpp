@@ -1,5 +1,7 @@
 // Souls: where they come from, how they drift and when the angel saves one.
+#include "flow/game_main.h"
 #include "game_test.h"
+#include "presentation/draw_actors.h"
 #include "world/souls.h"
 
 namespace {
@@ -51,14 +53,15 @@ TEST_F(SoulsTest, SpawnDrawsSideThenHeightThenKind) {
 }
 
 TEST_F(SoulsTest, ASpawnedSoulHasMovedOnceWhenFirstDrawn) {
+  // The whole frame 39, which spawns a soul and nothing else.
   game.soul_tiles[1][1] = 70;  // frame 39 shows the second tile
   game.frame_count = 39;
   platform().randoms = {1, 100, 1};
-  SpawnSoul();
-  MoveSouls();
-  DrawSouls();
+  RunFrame();
   EXPECT_EQ(game.souls[0].x, 621.5f);
-  EXPECT_EQ(platform().calls.back(), "DrawImageRotated(621, 120, 1, 0, 70, 1, 0)");
+  EXPECT_EQ(fake::CallsNamed({"RandomUpTo"}),
+            (std::vector<std::string>{"RandomUpTo(1)", "RandomUpTo(400)", "RandomUpTo(2)"}));
+  EXPECT_EQ(fake::CountStartingWith("DrawImageRotated(621, 120, 1, 0, 70, 1, 0)"), 1);
 }
 
 TEST_F(SoulsTest, The31stSoulTakesTheFirstSlotAgain) {

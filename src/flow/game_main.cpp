@@ -1,20 +1,17 @@
 #include "flow/game_main.h"
 
-#include "flow/game_state.h"
 #include "flow/screens.h"
 #include "platform/platform.h"
 #include "presentation/draw_frame.h"
+#include "state/game_state.h"
 #include "world/angel.h"
 #include "world/clouds.h"
 #include "world/enemies.h"
 #include "world/lost_souls.h"
+#include "world/run.h"
 #include "world/souls.h"
 
-GameState game;
-
 namespace {
-constexpr int kLastFrameOfRun = 7180;
-
 // A sheet of square tiles in one row.
 void LoadSheet(const char* path, int tiles, int size, std::int32_t* handles) {
   LoadImageTiles(path, tiles, tiles, 1, size, size, handles, 0);
@@ -72,13 +69,13 @@ void RunFrame() {
   if (game.frame_count > kLastFrameOfRun) EndingScreen();
 }
 
-int GameMain() {
-  SetWindowIconResource(103);
-  ChangeWindowMode(1);
+int StartGame() {
+  SetWindowIconResource(kWindowIconResource);
+  ChangeWindowMode(kWindowed);
   SetWindowTitle("VOLUKIRA!");
   SetScreenMode(kFieldSize, kFieldSize, 32, 60);
   if (InitializeMedia() != 0) return -1;
-  SelectDrawTarget(-2);
+  SelectDrawTarget(kBackBuffer);
   SetClearColor(128, 128, 128);
   SetColorKey(0, 255, 0);
 
@@ -87,10 +84,14 @@ int GameMain() {
   game.hud_red = MakeColor(255, 0, 0);
   game.hud_blue = MakeColor(0, 0, 255);
   ResetRunState();
+  return 0;
+}
 
+int GameMain() {
+  if (StartGame() != 0) return -1;
   TitleScreen();
   InstructionsScreen();
-  PlayMusicFile("file/bgm.mp3", 3);
+  PlayMusicFile(kMusicOfPlay, kPlayModeLoop);
   // The window's messages are handled between frames; play ends once it has been closed.
   while (PumpMessages() == 0) RunFrame();
 

@@ -1,9 +1,13 @@
 #include "flow/screens.h"
 
-#include "flow/game_state.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
+#include "world/run.h"
 
 namespace {
+// Kept: the screens make each colour with MakeColor where they use it, again at every use,
+// instead of once at start-up like the HUD's two colours. Each MakeColor is a call of the
+// platform, and the calls of a screen stay as they are.
 std::uint32_t White() { return MakeColor(255, 255, 255); }
 std::uint32_t LightRed() { return MakeColor(255, 50, 50); }
 std::uint32_t Red() { return MakeColor(255, 0, 0); }
@@ -12,7 +16,7 @@ void DrawPushReturn() { DrawTextFormatted(220, 480, LightRed(), "PLEASE PUSH RET
 
 void ClearToWhite() {
   ClearDrawTarget();
-  DrawRectangle(0, 0, kFieldSize, kFieldSize, White(), 1);
+  DrawRectangle(0, 0, kFieldSize, kFieldSize, White(), kFilled);
 }
 
 std::int32_t EndingPicture(int souls) {
@@ -24,8 +28,8 @@ std::int32_t EndingPicture(int souls) {
 }  // namespace
 
 void TitleScreen() {
-  DrawImage(0, 0, game.title_image, 1);
-  PlayMusicFile("file/title.mp3", 1);
+  DrawImage(0, 0, game.title_image, kTransparent);
+  PlayMusicFile(kTitleMusic, kPlayModeOnce);
   DrawPushReturn();
   PresentFrame();
   if (PumpMessages() != 0) return;
@@ -50,6 +54,7 @@ void InstructionsScreen() {
   // Return is not looked at during the first half second.
   WaitMilliseconds(500);
   if (PumpMessages() != 0) return;
+  // Kept: unlike the other screens, this loop polls with no wait between its calls.
   for (;;) {
     if (IsKeyDown(kKeyReturn) == 1) return;
     if (PumpMessages() != 0) return;
@@ -63,14 +68,17 @@ void EndingScreen() {
 
   ClearDrawTarget();
   const std::int32_t picture = EndingPicture(game.soul_count);
-  PlayMusicFile("file/cleared.mp3", 1);
-  DrawImage(0, 0, picture, 1);
+  PlayMusicFile(kEndingMusic, kPlayModeOnce);
+  DrawImage(0, 0, picture, kTransparent);
   PresentFrame();
   WaitMilliseconds(1000);
 
-  // The result goes over the picture already on the back buffer.
+  // The result goes over the picture already on the back buffer. The count is drawn in pure
+  // green, the colour key: the key applies to loaded images only, so the digits show.
   DrawTextAt(240, 350, "あなたは", Red(), 0);
   DrawTextFormatted(280, 380, MakeColor(0, 255, 0), "%d", game.soul_count);
+  // Kept: this text ends with a line break. It leaves no mark (the platform draws none for
+  // it), and the text is handed over exactly as written.
   DrawTextAt(200, 410, "の魂を天国へ導きました\n", Red(), 0);
   DrawTextAt(200, 440, "RETURNキーでもう一度", Red(), 0);
   PresentFrame();
@@ -88,33 +96,7 @@ void EndingScreen() {
   }
 }
 
-void ResetRunState() {
-  Angel& angel = game.angel;
-  angel.x = 320.0f;
-  angel.y = 320.0f;
-  angel.vy = 0.0f;
-  angel.gravity = 0.5f;
-  angel.knock_vx = 0.0f;
-  angel.radius = 32.0f;
-  angel.jumping = 0;
-  angel.gliding = 0;
-  angel.jump_latch = 0;
-  angel.waiting = 1;
-  angel.lock_timer = 0;
-  angel.loss_pending = 0;
-
-  game.frame_count = 0;
-  game.soul_count = 0;
-  for (Cloud& cloud : game.clouds) cloud.active = false;
-  for (Enemy& enemy : game.enemies) enemy.active = false;
-  for (Soul& soul : game.souls) soul.active = false;
-  for (LostSoul& soul : game.lost_souls) soul.active = false;
-  game.cloud_next = 0;
-  game.enemy_next = 0;
-  game.soul_next = 0;
-}
-
 void ResetRun() {
   ResetRunState();
-  PlayMusicFile("file/bgm.mp3", 3);
+  PlayMusicFile(kMusicOfPlay, kPlayModeLoop);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-// Four kinds of enemies share one ring of 30 slots:
-//   1 sinks diagonally and turns at the walls, 2 steers towards the angel,
-//   3 sways (a spring: throws the angel upwards), 4 the reaper, which dashes at the angel
-//   in the second half of a run and steals three souls.
+// Four kinds of enemies share one ring of 30 slots: the imp sinks diagonally and turns at the
+// walls, the demon steers towards the angel, the spring head sways and throws the angel
+// upwards, and the reaper dashes at the angel in the second half of a run and steals three
+// souls. Every touch knocks the angel (or throws it) and locks its controls for a moment.
 void SpawnEnemies();
 void MoveEnemies();
 void CollideEnemies();
-void DrawEnemies();

@@ -1,12 +1,14 @@
 #include "world/lost_souls.h"
 
-#include "flow/game_state.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
 
 namespace {
 // Each record of a burst leaves at its own sideways speed, all at the same upward speed.
 constexpr float kBurstVx[kLostSoulCount] = {3.0f, -3.0f, 0.5f, 5.0f, -5.0f};
 constexpr float kBurstVy = -3.0f;
+// Kept: a double. Each frame vy + 0.7 is summed in double and rounded to float; a float 0.7f
+// would round differently and put the burst on other heights after a few frames.
 constexpr double kGravity = 0.7;
 }  // namespace
 
@@ -19,7 +21,7 @@ void LoseSouls(int n, float px, float py) {
     soul.y = py;
     soul.active = true;
     soul.vy = kBurstVy;
-    soul.kind = RandomUpTo(2);
+    soul.kind = RandomUpTo(kSoulKinds - 1);
     soul.vx = kBurstVx[i];
   }
 }
@@ -31,13 +33,5 @@ void MoveLostSouls() {
     soul.x = soul.x + soul.vx;
     soul.y = soul.y + soul.vy;
     soul.vy = static_cast<float>(soul.vy + kGravity);
-  }
-}
-
-void DrawLostSouls() {
-  for (const LostSoul& soul : game.lost_souls) {
-    if (!soul.active || soul.kind < 0 || soul.kind > 2) continue;
-    DrawImageRotated(static_cast<int>(soul.x), static_cast<int>(soul.y), 1.0, 0.0,
-                     game.soul_tiles[soul.kind][0], 1, 0);
   }
 }

@@ -4,4 +4,3 @@
 // from (px, py). Called by a fall and by the reaper's touch.
 void LoseSouls(int n, float px, float py);
 void MoveLostSouls();
-void DrawLostSouls();

@@ -1,25 +1,31 @@
 #include "world/souls.h"
 
-#include "flow/game_state.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
+#include "world/contact.h"
+#include "world/ring.h"
 
 namespace {
+constexpr int kPeriod = 40;  // a soul on frames 39, 79, 119, ...
+constexpr int kPhase = 39;
+constexpr float kLeftX = 16.0f;
+constexpr float kRightX = 624.0f;
 constexpr float kSpeed = 2.5f;
 constexpr float kRadius = 16.0f;
 }  // namespace
 
 void SpawnSoul() {
-  if (game.frame_count % 40 != 39) return;
-  Soul& soul = game.souls[game.soul_next];
+  if (game.frame_count % kPeriod != kPhase) return;
+  Soul& soul = TakeRingSlot(game.souls, game.soul_next);
   soul.active = true;
+  // Three draws, in this order: the side, the height, the kind.
   const bool from_left = RandomUpTo(1) == 0;
-  soul.x = from_left ? 16.0f : 624.0f;
+  soul.x = from_left ? kLeftX : kRightX;
   soul.vx = from_left ? kSpeed : -kSpeed;
   soul.y = static_cast<float>(RandomUpTo(400) + 20);
   soul.vy = 0.0f;
   soul.radius = kRadius;
-  soul.kind = RandomUpTo(2);
-  game.soul_next = (game.soul_next + 1) % kRingSize;
+  soul.kind = RandomUpTo(kSoulKinds - 1);
 }
 
 void MoveSouls() {
@@ -32,26 +38,10 @@ void MoveSouls() {
 }
 
 void CollectSouls() {
-  const int a = static_cast<int>(game.angel.radius);
-  const int ay = static_cast<int>(game.angel.y);
-  const int ax = static_cast<int>(game.angel.x);
   for (Soul& soul : game.souls) {
-    if (!soul.active) continue;
-    const int r = static_cast<int>(soul.radius);
-    const int dy = ay - static_cast<int>(soul.y);
-    const int dx = ax - static_cast<int>(soul.x);
-    if (dx * dx + dy * dy >= (a + r) * (a + r)) continue;
+    if (!soul.active || !TouchesAngel(soul.x, soul.y, soul.radius)) continue;
     game.soul_count += 1;
     soul.active = false;
-    PlaySoundHandle(game.get_sound, 1, 1);
-  }
-}
-
-void DrawSouls() {
-  const int tile = (game.frame_count % 30) / 6;
-  for (const Soul& soul : game.souls) {
-    if (!soul.active || soul.kind < 0 || soul.kind > 2) continue;
-    DrawImageRotated(static_cast<int>(soul.x), static_cast<int>(soul.y), 1.0, 0.0,
-                     game.soul_tiles[soul.kind][tile], 1, 0);
+    PlaySoundHandle(game.get_sound, kPlayModeOnce, kFromStart);
   }
 }

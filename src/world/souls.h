@@ -4,4 +4,3 @@
 void SpawnSoul();
 void MoveSouls();
 void CollectSouls();
-void DrawSouls();

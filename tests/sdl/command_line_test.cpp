@@ -1,9 +1,6 @@
 // The command line: every option, its mistakes and exit statuses; where the game's files are
-// looked for; and the real program's answers.
+// looked for.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,8 +11,6 @@
 
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/data_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -155,72 +150,6 @@ TEST_F(DataFolderTest, RelativeNamesOpenInsideTheDataFolderAbsoluteOnesAsTheyAre
   sdl_backend::SetDataFolder("/usr/share/volukira");
   EXPECT_STREQ(sdl_backend::DataPath("file/cl.bmp"), "/usr/share/volukira/file/cl.bmp");
   EXPECT_STREQ(sdl_backend::DataPath("/tmp/x.bmp"), "/tmp/x.bmp");
-}
-
-// The real program, started with `words` from `folder`: its exit status and what it said.
-struct GameRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-GameRun RunGame(const std::vector<std::string>& words, const std::filesystem::path& folder) {
-  const std::filesystem::path out = folder / "out.txt";
-  const std::filesystem::path err = folder / "err.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> all{GAME};
-  all.insert(all.end(), words.begin(), words.end());
-  std::vector<char*> argv;
-  for (std::string& word : all) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, GAME, &actions, nullptr, argv.data(), environ);
-  std::filesystem::current_path(before);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = -1;
-  if (spawned == 0) waitpid(child, &status, 0);
-  auto read = [](const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
-}
-
-TEST_F(DataFolderTest, TheProgramAnswersHelpVersionMistakesAndMissingFiles) {
-  const std::filesystem::path elsewhere = Place("elsewhere", false);
-  const GameRun help = RunGame({"--help"}, elsewhere);
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: volukira", 0), 0u);
-  EXPECT_EQ(help.err, "");
-
-  const GameRun version = RunGame({"--version"}, elsewhere);
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "VOLUKIRA! " VOLUKIRA_VERSION "\n");
-
-  const GameRun mistake = RunGame({"--window-size", "3"}, elsewhere);
-  EXPECT_EQ(mistake.status, 2);
-  EXPECT_EQ(mistake.out, "");
-  EXPECT_EQ(mistake.err, "volukira: unknown option '--window-size' (see volukira --help)\n");
-
-  // From a folder without the files, with the program where none are either: one line that
-  // names the places looked in and the way out, and status 1, before any window.
-  if (sdl_backend::HoldsGameFiles(VOLUKIRA_INSTALL_DATA_DIR)) {
-    GTEST_SKIP() << "the game is installed in " VOLUKIRA_INSTALL_DATA_DIR ", so its files are always found";
-  }
-  const GameRun lost = RunGame({}, elsewhere);
-  EXPECT_EQ(lost.status, 1);
-  EXPECT_EQ(lost.err.find('\n'), lost.err.size() - 1) << lost.err;
-  EXPECT_NE(lost.err.find(elsewhere.string()), std::string::npos) << lost.err;
-  EXPECT_NE(lost.err.find("make install"), std::string::npos) << lost.err;
-  EXPECT_NE(lost.err.find("--data"), std::string::npos) << lost.err;
-
-  const GameRun wrong = RunGame({"--data", elsewhere.string()}, elsewhere);
-  EXPECT_EQ(wrong.status, 1);
-  EXPECT_NE(wrong.err.find(elsewhere.string() + "/file"), std::string::npos) << wrong.err;
 }
 
 }  // namespace

@@ -111,6 +111,46 @@ TEST_F(ImagesTest, FailedLoadsGiveHandlesThatDrawNothing) {
   EXPECT_EQ(Pixels().Count(kGrey), kSize * kSize);
 }
 
+// Handles of good pictures before and after a failed load: the failed one names none of them.
+TEST_F(ImagesTest, AFailedLoadAfterAGoodOneDrawsNothing) {
+  const std::string red = SaveBmp("red.bmp", 8, 8, [](int, int) { return kRed; });
+  const int good = LoadImageFile(red.c_str(), 0);
+  const int failed = LoadImageFile(PathOf("missing.bmp").c_str(), 0);
+  int tiles[2] = {7, 7};
+  LoadImageTiles(PathOf("missing.bmp").c_str(), 2, 2, 1, 4, 4, tiles, 0);
+  const int after = LoadImageFile(red.c_str(), 0);
+  ASSERT_GE(good, 0);
+  ASSERT_GE(after, 0);
+  for (int handle : {failed, tiles[0], tiles[1]}) {
+    DrawImage(0, 0, handle, 0);
+    DrawImageRotated(320, 320, 1.0, 0.0, handle, 0, 0);
+  }
+  EXPECT_EQ(Pixels().Count(kGrey), kSize * kSize);
+  DrawImage(0, 0, good, 0);
+  DrawImage(20, 0, after, 0);
+  EXPECT_EQ(Pixels().Count(kRed), 2 * 8 * 8);
+}
+
+// A tile that reaches past its sheet gets no picture; the tiles inside it keep theirs.
+TEST_F(ImagesTest, TilesReachingPastTheSheetGetNoPicture) {
+  const std::string sheet = SaveBmp("sheet.bmp", 64, 32, [](int x, int) { return x < 48 ? kRed : kBlue; });
+  int wide[2] = {7, 7};
+  LoadImageTiles(sheet.c_str(), 2, 2, 1, 48, 32, wide, 0);
+  EXPECT_GE(wide[0], 0);
+  EXPECT_EQ(wide[1], -1) << "the second 48-pixel tile would reach x = 96 on a 64-pixel sheet";
+  int tall[2] = {7, 7};
+  LoadImageTiles(sheet.c_str(), 2, 2, 1, 32, 40, tall, 0);
+  EXPECT_EQ(tall[0], -1);
+  EXPECT_EQ(tall[1], -1);
+  int more[3] = {7, 7, 7};
+  LoadImageTiles(sheet.c_str(), 3, 2, 1, 32, 32, more, 0);
+  EXPECT_EQ(more[2], -1) << "more tiles asked for than columns times rows";
+  DrawImage(0, 0, wide[0], 0);
+  const Pixels pixels;
+  EXPECT_EQ(pixels(47, 31), kRed);
+  EXPECT_EQ(pixels(48, 0), kGrey);
+}
+
 TEST_F(ImagesTest, JpegPicturesLoad) {
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
   SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 200, 40, 40));

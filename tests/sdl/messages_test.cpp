@@ -106,13 +106,43 @@ TEST_F(MessagesTest, OtherKeysAndCodesReadAsUp) {
   for (int code : {0, 1, 28, 30, 57, 203, 205, 999}) EXPECT_EQ(IsKeyDown(code), 0) << code;
 }
 
-// Waits of more than 4 ms handle the window's messages; shorter ones do not.
-TEST_F(MessagesTest, LongerWaitsPumpMessages) {
+int WaitingKeyEvents() {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP);
+}
+
+// Waits of more than 4 ms handle the window's messages, so that it stays responsive; shorter
+// ones do not. The keys the game reads change only at its own pumps.
+TEST_F(MessagesTest, LongerWaitsHandleMessagesKeysChangeAtThePump) {
   PushKey(SDL_SCANCODE_RETURN, true);
   WaitMilliseconds(4);
-  EXPECT_EQ(IsKeyDown(28), 0);
+  EXPECT_EQ(WaitingKeyEvents(), 1);
   WaitMilliseconds(10);
+  EXPECT_EQ(WaitingKeyEvents(), 0);
+  EXPECT_EQ(IsKeyDown(28), 0);
+  PumpMessages();
   EXPECT_EQ(IsKeyDown(28), 1);
+}
+
+// Presents keep the game's pace of 60 frames a second: 31 presents span at least 30 frames'
+// time. (Only the least time is asked for: a busy machine may take longer.)
+TEST_F(MessagesTest, PresentsWaitForTheirFrame) {
+  PresentFrame();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 30; ++i) PresentFrame();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took.count(), 29.0 / 60.0);
+}
+
+// A tap that came and went during a wait is still seen at the next pump.
+TEST_F(MessagesTest, TapDuringAWaitIsReadAtTheNextPump) {
+  PushKey(SDL_SCANCODE_SPACE, true);
+  PushKey(SDL_SCANCODE_SPACE, false);
+  WaitMilliseconds(10);
+  PumpMessages();
+  EXPECT_EQ(IsKeyDown(57), 1);
+  PumpMessages();
+  EXPECT_EQ(IsKeyDown(57), 0);
 }
 
 }  // namespace

@@ -51,6 +51,17 @@ TEST_F(SoundTest, FailedLoadGivesAHandleThatPlaysNothing) {
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+TEST_F(SoundTest, AFailedLoadAfterAGoodOnePlaysNothing) {
+  const std::string tone = SaveWav("tone.wav", 0.5);
+  const int good = LoadSoundFile(tone.c_str(), 1, -1);
+  const int failed = LoadSoundFile(PathOf("missing.wav").c_str(), 1, -1);
+  ASSERT_GE(good, 0);
+  PlaySoundHandle(failed, 1, 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  PlaySoundHandle(good, 1, 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
 TEST_F(SoundTest, MusicReplacesTheMusicBeforeIt) {
   const std::string tune = SaveWav("tune.wav", 2.0);
   PlayMusicFile(tune.c_str(), 3);
@@ -77,12 +88,19 @@ class SilentTest : public BackendTest {
   std::string previous_driver_;
 };
 
+// Without sound the game gets the same handles as with it (a recorded session plays the same
+// on either machine); they play nothing. A missing file still fails.
 TEST_F(SilentTest, WithoutAnAudioDeviceTheGameStartsSilent) {
   const std::string tone = SaveWav("tone.wav", 0.1);
-  const int sound = LoadSoundFile(tone.c_str(), 3, -1);
-  PlaySoundHandle(sound, 1, 1);
+  const int first = LoadSoundFile(tone.c_str(), 3, -1);
+  const int missing = LoadSoundFile(PathOf("missing.wav").c_str(), 3, -1);
+  const int second = LoadSoundFile(tone.c_str(), 3, -1);
+  PlaySoundHandle(first, 1, 1);
+  PlaySoundHandle(second, 3, 1);
   PlayMusicFile(tone.c_str(), 3);
-  EXPECT_EQ(sound, -1);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(missing, -1);
+  EXPECT_EQ(second, 1);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 

@@ -2,6 +2,9 @@
 // formatting bound and the glyph cache.
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "backend_test.h"
@@ -23,6 +26,43 @@ INSTANTIATE_TEST_SUITE_P(Texts, GameTextTest,
                                            "PLEASE PUSH RETURN KEY", "0123456789"));
 
 using TextTest = BackendTest;
+
+// Fontconfig made to prefer a face without Japanese for "monospace": the search still finds a
+// face with every character the game writes, because it asks for those characters.
+class FontSearchTest : public BackendTest {
+ protected:
+  void SetUp() override {
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("volukira fonts " + std::to_string(getpid()))).string() + "/";
+    std::filesystem::create_directories(folder);
+    folder_ = folder;
+    const std::string config = folder + "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                             "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                             "  <dir>/usr/share/fonts/opentype/ipafont-gothic</dir>\n"
+                             "  <cachedir>" + folder + "cache</cachedir>\n"
+                             "  <alias binding=\"strong\"><family>monospace</family>"
+                             "<prefer><family>DejaVu Sans Mono</family></prefer></alias>\n"
+                             "</fontconfig>\n";
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    BackendTest::SetUp();
+  }
+  void TearDown() override {
+    BackendTest::TearDown();
+    unsetenv("FONTCONFIG_FILE");
+    std::filesystem::remove_all(folder_);
+  }
+
+ private:
+  std::string folder_;
+};
+
+TEST_F(FontSearchTest, AFaceWithEveryCharacterOfTheGameIsFoundBeforeAPreferredOneWithout) {
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")) {
+    GTEST_SKIP() << "needs fonts-dejavu-core";
+  }
+  EXPECT_EQ(sdl_backend::MissingGlyphs("操作説明あと少し！RETURNキーでもう一度"), 0);
+}
 
 TEST_F(TextTest, FirstLineHangsFromItsTopLeftCornerAtTheSizeSet) {
   for (int size : {16, 22}) {

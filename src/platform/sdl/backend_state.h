@@ -69,8 +69,10 @@ void StopSound();
 void StartInput();
 void StartFrames();  // the frame pacing begins a new beat
 
-// Keyboard events, as PumpMessages handles them.
-void ForgetTaps();  // called at the start of every pump
+// The keyboard. Events change the live state; each pump of the game takes it (pump_state bits)
+// and the game reads that until the next pump.
 void HandleKeyEvent(const SDL_KeyboardEvent& key);
+std::uint8_t LiveKeys();             // held, or tapped since the last pump, while focused
+void TakeKeys(std::uint8_t state);   // what the game reads from now on; taps are forgotten
 
 }  // namespace sdl_backend

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
+#include "platform/sdl/session.h"
 
 namespace {
 
@@ -22,20 +23,25 @@ void SetTransparency(const sdl_backend::Strip& strip, int transparent) {
 }  // namespace
 
 using sdl_backend::backend;
+using sdl_backend::Call;
+using sdl_backend::NoteCall;
 
 std::uint32_t MakeColor(int red, int green, int blue) {
+  NoteCall(Call::kMakeColor, red, green, blue);
   return (static_cast<std::uint32_t>(red & 0xFF) << 16) | (static_cast<std::uint32_t>(green & 0xFF) << 8) |
          static_cast<std::uint32_t>(blue & 0xFF);
 }
 
 void SetClipRect(int left, int top, int right, int bottom) {
+  NoteCall(Call::kSetClipRect, left, top, right, bottom);
   const SDL_Rect whole{0, 0, backend.width, backend.height};
   const SDL_Rect asked{left, top, right - left, bottom - top};
   if (!SDL_IntersectRect(&whole, &asked, &backend.clip)) backend.clip = {0, 0, 0, 0};
-  SDL_RenderSetClipRect(backend.renderer, &backend.clip);
+  if (backend.renderer) SDL_RenderSetClipRect(backend.renderer, &backend.clip);
 }
 
 void DrawImage(int x, int y, int image, int transparent) {
+  NoteCall(Call::kDrawImage, x, y, image, transparent);
   const sdl_backend::Image* drawn = sdl_backend::FindImage(image);
   if (!drawn) return;
   for (const sdl_backend::Strip& strip : drawn->strips) {
@@ -48,6 +54,7 @@ void DrawImage(int x, int y, int image, int transparent) {
 // Scaled and turned about the image's centre, which lands on (x, y); each strip turns about
 // that same centre.
 void DrawImageRotated(int x, int y, double scale, double angle, int image, int transparent, int mirror) {
+  NoteCall(Call::kDrawImageRotated, x, y, scale, angle, image, transparent, mirror);
   const sdl_backend::Image* drawn = sdl_backend::FindImage(image);
   if (!drawn) return;
   const double width = drawn->width * scale;
@@ -66,6 +73,8 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, int t
 
 // From (left, top) to (right, bottom), right and bottom excluded.
 void DrawRectangle(int left, int top, int right, int bottom, std::uint32_t color, int filled) {
+  NoteCall(Call::kDrawRectangle, left, top, right, bottom, color, filled);
+  if (!backend.renderer) return;
   SetDrawColour(color);
   const SDL_Rect box{left, top, right - left, bottom - top};
   if (filled) {

@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/replay_file.h"
+#include "platform/sdl/session.h"
 #include "platform/sdl/test_access.h"
 
 namespace sdl_backend {
@@ -18,6 +20,7 @@ namespace {
 SDL_Color clear_colour{0, 0, 0, 255};
 FramePacer pacer(1, 1);
 bool pacing = true;
+bool closing_told = false;  // a pump of the game has reported the window closed
 
 std::uint64_t TicksOf(double seconds) {
   return static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -62,11 +65,21 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
+// Handles every message waiting: the window's and the keyboard's.
+void HandleEvents() {
+  SDL_Event event;
+  while (!backend.closed && SDL_PollEvent(&event)) HandleEvent(event);
+}
+
 }  // namespace
 
-void StartFrames() { pacer = FramePacer(SDL_GetPerformanceFrequency(), backend.frames_per_second); }
+void StartFrames() {
+  pacer = FramePacer(SDL_GetPerformanceFrequency(), backend.frames_per_second);
+  closing_told = false;
+}
 
 void SelectBackBuffer() {
+  if (!backend.renderer) return;
   SDL_SetRenderTarget(backend.renderer, backend.back_buffer);
   SDL_RenderSetClipRect(backend.renderer, &backend.clip);
 }
@@ -106,10 +119,13 @@ std::vector<std::uint32_t> ReadBackBuffer() {
 using sdl_backend::backend;
 
 void SetClearColor(int red, int green, int blue) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetClearColor, red, green, blue);
   sdl_backend::clear_colour = {static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 255};
 }
 
 void ClearDrawTarget() {
+  sdl_backend::NoteCall(sdl_backend::Call::kClearDrawTarget);
+  if (!backend.renderer) return;
   const SDL_Color& colour = sdl_backend::clear_colour;
   SDL_SetRenderDrawColor(backend.renderer, colour.r, colour.g, colour.b, 255);
   SDL_RenderClear(backend.renderer);  // ignores the clip rectangle
@@ -117,29 +133,47 @@ void ClearDrawTarget() {
 
 void PresentFrame() {
   using namespace sdl_backend;
-  SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
-  if (pacing) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
-  ShowBackBuffer();
+  NoteCall(Call::kPresentFrame);
+  if (backend.renderer) {
+    SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
+    if (pacing) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
+    ShowBackBuffer();
+  }
+  SessionFrameShown();
 }
 
+// The keys the game reads keep the state this pump leaves them in until the next pump, so
+// that a session replays from the states recorded at each pump.
 int PumpMessages() {
   using namespace sdl_backend;
-  if (backend.closed) return -1;
-  ForgetTaps();
-  SDL_Event event;
-  while (!backend.closed && SDL_PollEvent(&event)) HandleEvent(event);
-  // While the window is in the background the game stands still.
-  while (!backend.closed && !backend.focused && SDL_WaitEvent(&event)) HandleEvent(event);
-  return backend.closed ? -1 : 0;
+  NoteCall(Call::kPumpMessages);
+  if (closing_told) return -1;
+  if (!Headless()) {
+    HandleEvents();
+    // While the window is in the background the game stands still.
+    SDL_Event event;
+    while (!backend.closed && !backend.focused && SDL_WaitEvent(&event)) HandleEvent(event);
+  }
+  const std::uint8_t live = LiveKeys() | (backend.closed ? pump_state::kClosed : 0);
+  const std::uint8_t state = SessionPump(live);
+  TakeKeys(state);
+  closing_told = state & pump_state::kClosed;
+  backend.closed = backend.closed || closing_told;
+  return closing_told ? -1 : 0;
 }
 
 void WaitMilliseconds(int milliseconds) {
   using namespace sdl_backend;
+  NoteCall(Call::kWaitMilliseconds, milliseconds);
+  if (Headless()) return;
   const std::uint64_t end = SDL_GetPerformanceCounter() + TicksOf(milliseconds / 1000.0);
   if (milliseconds > 4) {
     // The window stays responsive until 4 ms before the end; once it is closed the wait goes on.
     const std::uint64_t pump_until = end - TicksOf(0.004);
-    while (SDL_GetPerformanceCounter() < pump_until && PumpMessages() == 0) SDL_Delay(1);
+    while (SDL_GetPerformanceCounter() < pump_until && !backend.closed) {
+      HandleEvents();
+      SDL_Delay(1);
+    }
   }
   WaitUntil(end);
 }

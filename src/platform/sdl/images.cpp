@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/data_folder.h"
+#include "platform/sdl/session.h"
 
 namespace sdl_backend {
 namespace {
@@ -50,9 +53,14 @@ SDL_Surface* LoadPicture(const char* name) {
   return picture;
 }
 
-// A new image of the part `area` of the picture, which must lie inside it; its handle.
+// A new image of the part `area` of the picture, which must lie inside it; its handle. A
+// verified session holds no pictures: its images have the size and handle, but no pixels.
 int AddImage(const SDL_Surface& picture, const SDL_Rect& area) {
   Image image{area.w, area.h, {}};
+  if (Headless()) {
+    images.push_back(std::move(image));
+    return static_cast<int>(images.size()) - 1;
+  }
   for (int top = 0; top < area.h; top += rows_per_strip) {
     const int height = std::min(rows_per_strip, area.h - top);
     SDL_Texture* texture =
@@ -95,11 +103,18 @@ void StopImages() {
 }  // namespace sdl_backend
 
 void SetColorKey(int red, int green, int blue) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetColorKey, red, green, blue);
   sdl_backend::colour_key = SDL_Color{static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 255};
 }
 
-int LoadImageFile(const char* path, int /*option: always 0*/) {
+int LoadImageFile(const char* path, int option /*always 0*/) {
   using namespace sdl_backend;
+  NoteCall(Call::kLoadImageFile, path, option);
+  if (Headless()) {
+    // Not decoded: a readable file stands for a whole picture.
+    if (access(DataPath(path), R_OK) != 0) return -1;
+    return AddImage(SDL_Surface{}, {0, 0, 0, 0});
+  }
   SDL_Surface* picture = LoadPicture(path);
   if (!picture) return -1;
   const int handle = AddImage(*picture, {0, 0, picture->w, picture->h});
@@ -109,8 +124,9 @@ int LoadImageFile(const char* path, int /*option: always 0*/) {
 
 // Tiles are cut row by row from the top, left to right within a row.
 void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int tile_width, int tile_height,
-                    int* handles, int /*option: always 0*/) {
+                    int* handles, int option /*always 0*/) {
   using namespace sdl_backend;
+  NoteCall(Call::kLoadImageTiles, path, tile_count, columns, rows, tile_width, tile_height, option);
   SDL_Surface* sheet = LoadPicture(path);
   const SDL_Rect whole = sheet ? SDL_Rect{0, 0, sheet->w, sheet->h} : SDL_Rect{};
   for (int i = 0; i < tile_count; ++i) {

@@ -3,24 +3,29 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/alsa_quiet.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/data_folder.h"
+#include "platform/sdl/session.h"
 
 namespace sdl_backend {
 namespace {
 
 constexpr int kMostBuffersPerSound = 10;
-constexpr int kPlayWait = 0;  // play modes: wait until the end, once in the background, looped
-constexpr int kPlayLoop = 3;
 
-// A sound owns the mixer channels first_channel .. first_channel + channel_count - 1.
+// A sound owns the mixer channels first_channel .. first_channel + channel_count - 1. Without
+// an audio device it has no samples, but its handle all the same, so that the game's calls
+// are the same with or without sound.
 struct Sound {
-  Mix_Chunk* chunk;
+  Mix_Chunk* chunk;  // null without an audio device
   int first_channel;
   int channel_count;
   int next;  // the channel that the next play takes, counted from first_channel
@@ -31,7 +36,7 @@ std::vector<Sound> sounds;
 int channels_owned = 0;
 Mix_Music* music = nullptr;
 
-int LoopsOf(int play_mode) { return play_mode == kPlayLoop ? -1 : 0; }
+int LoopsOf(int play_mode) { return play_mode == kPlayModeLoop ? -1 : 0; }
 
 }  // namespace
 
@@ -48,14 +53,16 @@ void StartSound() {
 }
 
 void StopSound() {
-  if (!audio_open) return;
-  Mix_HaltMusic();
-  Mix_FreeMusic(music);
+  if (audio_open) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    Mix_HaltChannel(-1);
+  }
   music = nullptr;
-  Mix_HaltChannel(-1);
   for (const Sound& sound : sounds) Mix_FreeChunk(sound.chunk);
   sounds.clear();
   channels_owned = 0;
+  if (!audio_open) return;
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -64,38 +71,47 @@ void StopSound() {
 
 }  // namespace sdl_backend
 
-int LoadSoundFile(const char* name, int buffer_count, int /*option: no part for a decoded sound*/) {
+int LoadSoundFile(const char* name, int buffer_count, int option /*no part for a decoded sound*/) {
   using namespace sdl_backend;
-  if (!audio_open) return -1;
+  NoteCall(Call::kLoadSoundFile, name, buffer_count, option);
   const char* path = DataPath(name);
-  Mix_Chunk* chunk = Mix_LoadWAV(path);
-  if (!chunk) {
-    Diagnose("cannot load %s: %s", path, Mix_GetError());
+  Mix_Chunk* chunk = nullptr;
+  if (audio_open) {
+    chunk = Mix_LoadWAV(path);
+    if (!chunk) {
+      Diagnose("cannot load %s: %s", path, Mix_GetError());
+      return -1;
+    }
+  } else if (access(path, R_OK) != 0) {
+    Diagnose("cannot load %s: %s", path, std::strerror(errno));
     return -1;
   }
   const int channel_count = std::clamp(buffer_count, 1, kMostBuffersPerSound);
   sounds.push_back({chunk, channels_owned, channel_count, 0});
   channels_owned += channel_count;
-  Mix_AllocateChannels(channels_owned);
+  if (audio_open) Mix_AllocateChannels(channels_owned);
   return static_cast<int>(sounds.size()) - 1;
 }
 
 // Each play takes the sound's next channel, stopping whatever that channel still sounds, so
 // a sound with three buffers overlaps itself up to three times and a fourth play cuts off
 // the oldest. Every play starts from the beginning.
-void PlaySoundHandle(int sound, int play_mode, int /*from_start: always 1*/) {
+void PlaySoundHandle(int sound, int play_mode, int from_start /*always 1*/) {
   using namespace sdl_backend;
+  NoteCall(Call::kPlaySoundHandle, sound, play_mode, from_start);
   if (sound < 0 || sound >= static_cast<int>(sounds.size())) return;
   Sound& played = sounds[static_cast<std::size_t>(sound)];
+  if (!played.chunk) return;
   const int channel = played.first_channel + played.next;
   played.next = (played.next + 1) % played.channel_count;
   Mix_PlayChannel(channel, played.chunk, LoopsOf(play_mode));
-  while (play_mode == kPlayWait && Mix_Playing(channel)) SDL_Delay(1);
+  while (play_mode == kPlayModeWait && Mix_Playing(channel)) SDL_Delay(1);
 }
 
 // Stops and frees the music of the previous call, then streams this one from its start.
 void PlayMusicFile(const char* name, int play_mode) {
   using namespace sdl_backend;
+  NoteCall(Call::kPlayMusicFile, name, play_mode);
   if (!audio_open) return;
   const char* path = DataPath(name);
   Mix_HaltMusic();
@@ -106,5 +122,5 @@ void PlayMusicFile(const char* name, int play_mode) {
     return;
   }
   Mix_PlayMusic(music, LoopsOf(play_mode));
-  while (play_mode == kPlayWait && Mix_PlayingMusic()) SDL_Delay(1);
+  while (play_mode == kPlayModeWait && Mix_PlayingMusic()) SDL_Delay(1);
 }

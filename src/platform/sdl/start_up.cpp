@@ -12,6 +12,7 @@
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/data_folder.h"
 #include "platform/sdl/diagnostics.h"
+#include "platform/sdl/session.h"
 
 namespace sdl_backend {
 namespace {
@@ -61,9 +62,9 @@ std::optional<int> StartFromCommandLine(int argc, char** argv) {
   if (!folder) return kExitNoGameFiles;
   Inform("the game's files are in %s", folder->c_str());
   SetDataFolder(*folder);
-  return std::nullopt;
+  return StartSession(line.options);
 }
 
-int ExitStatusAfter(int game_status) { return game_status; }
+int ExitStatusAfter(int game_status) { return SessionExitStatus(game_status); }
 
 }  // namespace sdl_backend

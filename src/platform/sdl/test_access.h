@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace sdl_backend {
 
 // The back buffer's pixels as 0xRRGGBB, row by row from the top.
@@ -12,6 +14,10 @@ std::vector<std::uint32_t> ReadBackBuffer();
 // How many characters of the UTF-8 text the default face lacks at the current text size
 // (-1 when there is no face).
 int MissingGlyphs(const char* text);
+
+// The picture built into the program under a resource id, with its colour key set as the window
+// gets it; null when there is none. The caller frees it.
+SDL_Surface* IconPicture(int resource_id);
 
 // Frame pacing on (the default) or off: off, PresentFrame shows the frame at once, so that a
 // benchmark measures the cost of a frame alone.

@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
+#include "platform/sdl/session.h"
 #include "platform/sdl/test_access.h"
 
 namespace sdl_backend {
@@ -25,8 +26,6 @@ constexpr char kGameCharacters[] =
     "操作説明方向キー　←→で移動SPACEキーでジャンプ押しっぱなしで滑空あなたはの魂を天国へ導きました"
     "RETURNキーでもう一度あと少し！PLEASE PUSH RETURN KEY0123456789-";
 
-constexpr int kStyleOutline = 1;
-constexpr int kStyleSmooth = 2;
 
 struct Face {
   int size;
@@ -184,7 +183,7 @@ const Glyph& GlyphOf(const Face& face, bool outline, bool smooth, char32_t code)
 // One layer of the text: the glyphs, or the outlines under them, which reach one pixel
 // beyond the glyphs on every side.
 void DrawLayer(const Face& face, int x, int y, const char* text, bool outline, std::uint32_t colour) {
-  const bool smooth = text_style & kStyleSmooth;
+  const bool smooth = text_style & kTextStyleSmooth;
   const int shift = outline ? -1 : 0;
   int pen_x = x;
   int pen_y = y;
@@ -203,6 +202,15 @@ void DrawLayer(const Face& face, int x, int y, const char* text, bool outline, s
       pen_x += glyph.advance;
     }
   }
+}
+
+// The top-left corner of the first line is at (x, y); each line break starts a new line
+// below, so a break at the very end leaves no mark.
+void DrawText(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
+  const Face* face = FaceOfSize(text_size);
+  if (!face) return;
+  if (text_style & kTextStyleOutline) DrawLayer(*face, x, y, text, true, outline_color);
+  DrawLayer(*face, x, y, text, false, color);
 }
 
 }  // namespace
@@ -242,18 +250,20 @@ int MissingGlyphs(const char* text) {
 
 }  // namespace sdl_backend
 
-void SetTextSize(int size) { sdl_backend::text_size = size; }
+void SetTextSize(int size) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetTextSize, size);
+  sdl_backend::text_size = size;
+}
 
-void SetTextStyle(int style) { sdl_backend::text_style = style; }
+void SetTextStyle(int style) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetTextStyle, style);
+  sdl_backend::text_style = style;
+}
 
-// The top-left corner of the first line is at (x, y); each line break starts a new line
-// below, so a break at the very end leaves no mark.
 void DrawTextAt(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
   using namespace sdl_backend;
-  const Face* face = FaceOfSize(text_size);
-  if (!face) return;
-  if (text_style & kStyleOutline) DrawLayer(*face, x, y, text, true, outline_color);
-  DrawLayer(*face, x, y, text, false, color);
+  NoteCall(Call::kDrawTextAt, x, y, text, color, outline_color);
+  DrawText(x, y, text, color, outline_color);
 }
 
 void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ...) {
@@ -262,5 +272,6 @@ void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ..
   va_start(values, format);
   std::vsnprintf(text, sizeof text, format, values);
   va_end(values);
-  DrawTextAt(x, y, text, color, 0);
+  sdl_backend::NoteCall(sdl_backend::Call::kDrawTextFormatted, x, y, color, text);
+  sdl_backend::DrawText(x, y, text, color, 0);
 }

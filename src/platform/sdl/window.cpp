@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/instance_lock.h"
+#include "platform/sdl/session.h"
+#include "platform/sdl/test_access.h"
 
 namespace sdl_backend {
 
@@ -21,7 +23,7 @@ Backend backend;
 namespace {
 
 // The pictures built into the program, by resource id.
-const unsigned char kIcon103[] = {
+const unsigned char kIcon[] = {
 #include "platform/sdl/icon_103.inc"
 };
 struct Resource {
@@ -29,7 +31,7 @@ struct Resource {
   const unsigned char* bytes;
   std::size_t size;
 };
-const Resource kResources[] = {{103, kIcon103, sizeof kIcon103}};
+const Resource kResources[] = {{kWindowIconResource, kIcon, sizeof kIcon}};
 
 const Resource* FindResource(int id) {
   for (const Resource& resource : kResources) {
@@ -48,19 +50,28 @@ bool DisplayReachable() {
 
 void SetIcon(SDL_Window* window, int resource_id) {
   if (resource_id == 0) return;
-  const Resource* resource = FindResource(resource_id);
-  SDL_Surface* icon =
-      resource ? SDL_LoadBMP_RW(SDL_RWFromConstMem(resource->bytes, static_cast<int>(resource->size)), 1)
-               : nullptr;
+  SDL_Surface* icon = IconPicture(resource_id);
   if (!icon) {
     Diagnose("no window icon: resource %d is not a picture of the program", resource_id);
     return;
   }
-  // The icon's pure green background is left out, as in every picture of the game.
-  SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 255, 0));
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }
+
+}  // namespace
+
+SDL_Surface* IconPicture(int resource_id) {
+  const Resource* resource = FindResource(resource_id);
+  SDL_Surface* icon =
+      resource ? SDL_LoadBMP_RW(SDL_RWFromConstMem(resource->bytes, static_cast<int>(resource->size)), 1)
+               : nullptr;
+  // The icon's pure green background is left out, as in every picture of the game.
+  if (icon) SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 255, 0));
+  return icon;
+}
+
+namespace {
 
 // The OpenGL implementation behind a renderer that was just made, or null if it is not one.
 const char* OpenGlRenderer(SDL_Renderer* renderer) {
@@ -127,13 +138,23 @@ int Fail(const char* what, const char* why) {
 
 using sdl_backend::backend;
 
-void SetWindowIconResource(int resource_id) { backend.icon_resource = resource_id; }
+void SetWindowIconResource(int resource_id) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetWindowIconResource, resource_id);
+  backend.icon_resource = resource_id;
+}
 
-void ChangeWindowMode(int windowed) { backend.windowed = windowed != 0; }
+void ChangeWindowMode(int windowed) {
+  sdl_backend::NoteCall(sdl_backend::Call::kChangeWindowMode, windowed);
+  backend.windowed = windowed != 0;
+}
 
-void SetWindowTitle(const char* title) { backend.title = title; }
+void SetWindowTitle(const char* title) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetWindowTitle, title);
+  backend.title = title;
+}
 
-void SetScreenMode(int width, int height, int /*color_bits: always 32 here*/, int refresh_rate) {
+void SetScreenMode(int width, int height, int color_bits /*always 32 here*/, int refresh_rate) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSetScreenMode, width, height, color_bits, refresh_rate);
   backend.width = width;
   backend.height = height;
   if (refresh_rate > 0) backend.frames_per_second = refresh_rate;
@@ -141,6 +162,15 @@ void SetScreenMode(int width, int height, int /*color_bits: always 32 here*/, in
 
 int InitializeMedia() {
   using namespace sdl_backend;
+  NoteCall(Call::kInitializeMedia);
+  backend.focused = true;
+  backend.closed = false;
+  if (Headless()) {
+    // A verified session has no window, no sound and no waits, and so no one-copy lock.
+    StartInput();
+    StartFrames();
+    return 0;
+  }
   if (!TakeInstanceLock(backend.title)) return -1;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
@@ -157,8 +187,6 @@ int InitializeMedia() {
   SDL_SetTextureBlendMode(backend.back_buffer, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(backend.back_buffer, SDL_ScaleModeNearest);
   backend.clip = {0, 0, backend.width, backend.height};
-  backend.focused = true;
-  backend.closed = false;
   SelectBackBuffer();
   SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 255);
   SDL_RenderClear(backend.renderer);
@@ -170,12 +198,15 @@ int InitializeMedia() {
   return 0;
 }
 
-void SelectDrawTarget(int /*target: the back buffer (-2) is the game's only one*/) {
+void SelectDrawTarget(int target /*kBackBuffer, the game's only one*/) {
+  sdl_backend::NoteCall(sdl_backend::Call::kSelectDrawTarget, target);
   sdl_backend::SelectBackBuffer();
 }
 
 void ShutdownMedia() {
   using namespace sdl_backend;
+  NoteCall(Call::kShutdownMedia);
+  FinishSession();
   StopSound();
   StopText();
   StopImages();

@@ -1,6 +1,14 @@
 #pragma once
 #include <cstdint>
 
+// All the game's state: one record, `game`, that every step reads and writes.
+
+// The play field is a 640 x 640 square, origin top-left, y downwards.
+constexpr int kFieldSize = 640;
+
+// A run's frames are counted from 0; the ending comes after the frame that ran with this count.
+constexpr std::int32_t kLastFrameOfRun = 7180;
+
 // The player's angel. Positions are the sprite's centre in play-field pixels, y downwards.
 struct Angel {
   float x;
@@ -24,9 +32,15 @@ struct Cloud {
   float vy;
 };
 
+// The kinds of enemy, the values of Enemy::kind.
+constexpr std::int32_t kImp = 1;         // sinks diagonally and turns at the walls
+constexpr std::int32_t kDemon = 2;       // steers towards the angel
+constexpr std::int32_t kSpringHead = 3;  // sways from side to side; throws the angel upwards
+constexpr std::int32_t kReaper = 4;      // dashes at the angel in the second half of a run
+
 struct Enemy {
   bool active;
-  std::int32_t kind;  // 1..4
+  std::int32_t kind;  // kImp .. kReaper
   float x;
   float y;
   float vx;
@@ -34,6 +48,9 @@ struct Enemy {
   float radius;
   std::int32_t age;
 };
+
+// Souls come in three kinds, 0 to 2, which differ only in their sheet.
+constexpr int kSoulKinds = 3;
 
 struct Soul {
   bool active;
@@ -54,6 +71,7 @@ struct LostSoul {
   float vy;
 };
 
+// Clouds, enemies and souls each live in a ring of slots, filled in turn.
 constexpr int kRingSize = 30;
 constexpr int kLostSoulCount = 5;
 
@@ -77,7 +95,7 @@ struct GameState {
   std::int32_t enemy1_tiles[9];
   std::int32_t enemy3_tiles[6];
   std::int32_t enemy2_tiles[4];
-  std::int32_t soul_tiles[3][5];
+  std::int32_t soul_tiles[kSoulKinds][5];
   std::int32_t enemy4_image;
   std::int32_t cloud_image;
   std::int32_t backdrop_image;
@@ -98,13 +116,3 @@ struct GameState {
 };
 
 extern GameState game;
-
-// Keyboard codes the game asks IsKeyDown about.
-constexpr int kKeyEscape = 1;
-constexpr int kKeyReturn = 28;
-constexpr int kKeySpace = 57;
-constexpr int kKeyLeft = 203;
-constexpr int kKeyRight = 205;
-
-// The play field is a 640 x 640 square, origin top-left, y downwards.
-constexpr int kFieldSize = 640;

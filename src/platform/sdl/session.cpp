@@ -1,0 +1,254 @@
+#include "platform/sdl/session.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/diagnostics.h"
+#include "platform/sdl/replay_file.h"
+
+namespace sdl_backend {
+
+CallDigest* noted_calls = nullptr;
+
+namespace {
+
+constexpr int kFramesPerCheckpoint = 60;
+constexpr int kExitDiffers = 1;
+constexpr int kExitUnusable = 2;
+
+struct Session {
+  SessionMode mode = SessionMode::kPlay;
+  std::string file;
+  std::uint64_t seed = 0;
+  CallDigest digest;
+  std::uint32_t frames_shown = 0;
+
+  // Recording: the pumps and checkpoints so far, and the file they go to once complete.
+  Replay recorded;
+  int temporary = -1;
+  std::string temporary_name;
+
+  // Replaying: the recording, where its pumps stand, and the first checkpoint that differs.
+  Replay recording;
+  std::size_t run = 0;
+  std::uint32_t pumps_into_run = 0;
+  std::vector<Checkpoint> taken;
+  bool finished = false;
+  int exit_status = 0;
+};
+
+Session session;
+const std::int32_t* watched_frame_count = nullptr;
+const std::int32_t* watched_soul_count = nullptr;
+
+std::uint64_t NewSeed() {
+  std::random_device entropy;
+  return (std::uint64_t{entropy()} << 32) | entropy();
+}
+
+void TakeCheckpoint() {
+  const Checkpoint checkpoint{session.frames_shown, watched_frame_count ? *watched_frame_count : 0,
+                              watched_soul_count ? *watched_soul_count : 0, session.digest.value()};
+  session.digest = CallDigest{};
+  if (session.mode == SessionMode::kRecord) {
+    session.recorded.checkpoints.push_back(checkpoint);
+  } else {
+    session.taken.push_back(checkpoint);
+  }
+}
+
+// Opens the file the recording will be renamed into once complete, beside the file named, so
+// that an unfinished recording never stands under that name.
+bool OpenTemporary(const std::string& file) {
+  std::vector<char> name(file.begin(), file.end());
+  for (const char c : std::string(".XXXXXX")) name.push_back(c);
+  name.push_back('\0');
+  session.temporary = mkostemp(name.data(), O_CLOEXEC);
+  if (session.temporary < 0) return false;
+  // mkostemp makes the file private; a replay is to be shared, as any file the player saves.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(session.temporary, 0666 & ~mask);
+  session.temporary_name = name.data();
+  return true;
+}
+
+bool WriteAll(int descriptor, const std::vector<std::uint8_t>& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t done = write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    written += static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+void WriteRecording() {
+  const int descriptor = session.temporary;
+  session.temporary = -1;
+  if (session.recorded.pump_count == 0) {
+    close(descriptor);
+    unlink(session.temporary_name.c_str());
+    return;
+  }
+  const std::vector<std::uint8_t> bytes = EncodeReplay(session.recorded);
+  const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
+  const int write_error = errno;
+  const bool closed = close(descriptor) == 0;
+  if (written && closed && rename(session.temporary_name.c_str(), session.file.c_str()) == 0) {
+    Inform("recorded %u frames into %s", session.frames_shown, session.file.c_str());
+    return;
+  }
+  Diagnose("cannot write the replay %s: %s", session.file.c_str(), std::strerror(written ? errno : write_error));
+  unlink(session.temporary_name.c_str());
+}
+
+// One line on how the replayed session compares with its recording; the exit status.
+int Compare() {
+  const std::vector<Checkpoint>& recorded = session.recording.checkpoints;
+  const std::vector<Checkpoint>& taken = session.taken;
+  const std::string name = session.file + ": " + std::to_string(session.frames_shown) + " frames played, ";
+  std::size_t i = 0;
+  while (i < recorded.size() && i < taken.size() && recorded[i] == taken[i]) ++i;
+  if (i == recorded.size() && i == taken.size()) {
+    if (session.mode == SessionMode::kVerify) std::printf("%sthe same\n", name.c_str());
+    return 0;
+  }
+  std::string what;
+  if (i == recorded.size() || i == taken.size()) {
+    what = "the recording has " + std::to_string(recorded.size()) + " checkpoints, the replay " +
+           std::to_string(taken.size());
+  } else {
+    const Checkpoint& was = recorded[i];
+    const Checkpoint& now = taken[i];
+    auto also = [&what](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };
+    if (now.frames_shown != was.frames_shown) {
+      also("frames shown " + std::to_string(now.frames_shown) + ", recorded " + std::to_string(was.frames_shown));
+    }
+    if (now.frame_count != was.frame_count) {
+      also("frame " + std::to_string(now.frame_count) + ", recorded " + std::to_string(was.frame_count));
+    }
+    if (now.soul_count != was.soul_count) {
+      also("souls " + std::to_string(now.soul_count) + ", recorded " + std::to_string(was.soul_count));
+    }
+    if (now.digest != was.digest) also("the calls into the platform differ (digest)");
+  }
+  const std::string line = name + "differs from second " + std::to_string(i + 1) + " of play on: " + what;
+  if (session.mode == SessionMode::kVerify) {
+    std::printf("%s\n", line.c_str());
+  } else {
+    Diagnose("the replay %s", line.c_str());
+  }
+  return kExitDiffers;
+}
+
+}  // namespace
+
+void WatchRunCounters(const std::int32_t* frame_count, const std::int32_t* soul_count) {
+  watched_frame_count = frame_count;
+  watched_soul_count = soul_count;
+}
+
+std::optional<int> StartSession(const Options& options) {
+  session = Session{};
+  session.mode = options.session;
+  session.file = options.session_file;
+  noted_calls = nullptr;
+  switch (session.mode) {
+    case SessionMode::kPlay:
+      return std::nullopt;
+    case SessionMode::kRecord:
+      if (!OpenTemporary(session.file)) {
+        Diagnose("cannot record into %s: %s; the game plays unrecorded", session.file.c_str(), std::strerror(errno));
+        session.mode = SessionMode::kPlay;
+        return std::nullopt;
+      }
+      session.seed = NewSeed();
+      session.recorded.game_version = VOLUKIRA_VERSION;
+      session.recorded.seed = session.seed;
+      session.recorded.runs.reserve(4096);
+      session.recorded.checkpoints.reserve(256);
+      break;
+    case SessionMode::kReplay:
+    case SessionMode::kVerify: {
+      std::string error;
+      std::optional<Replay> recording = ReadReplayFile(session.file, error);
+      if (!recording) {
+        Diagnose("cannot use the replay %s: %s", session.file.c_str(), error.c_str());
+        session.mode = SessionMode::kPlay;
+        return kExitUnusable;
+      }
+      session.recording = std::move(*recording);
+      session.seed = session.recording.seed;
+      session.taken.reserve(session.recording.checkpoints.size() + 1);
+      break;
+    }
+  }
+  noted_calls = &session.digest;
+  return std::nullopt;
+}
+
+bool Headless() { return session.mode == SessionMode::kVerify; }
+
+bool Replaying() { return session.mode == SessionMode::kReplay || session.mode == SessionMode::kVerify; }
+
+std::uint64_t SessionSeed() { return session.mode == SessionMode::kPlay ? NewSeed() : session.seed; }
+
+std::uint8_t SessionPump(std::uint8_t live_state) {
+  if (session.mode == SessionMode::kRecord) {
+    std::vector<PumpRun>& runs = session.recorded.runs;
+    if (!runs.empty() && runs.back().state == live_state) {
+      ++runs.back().length;
+    } else {
+      runs.push_back({live_state, 1});
+    }
+    ++session.recorded.pump_count;
+    return live_state;
+  }
+  if (!Replaying()) return live_state;
+  // Past its end, a recording reads as a closed window. Watching, the window can be closed too.
+  const std::vector<PumpRun>& runs = session.recording.runs;
+  std::uint8_t state = pump_state::kClosed;
+  if (session.run < runs.size()) {
+    state = runs[session.run].state;
+    if (++session.pumps_into_run == runs[session.run].length) {
+      ++session.run;
+      session.pumps_into_run = 0;
+    }
+  }
+  return state | (live_state & pump_state::kClosed);
+}
+
+void SessionFrameShown() {
+  if (session.mode == SessionMode::kPlay) return;
+  ++session.frames_shown;
+  if (session.frames_shown % kFramesPerCheckpoint == 0) TakeCheckpoint();
+}
+
+void FinishSession() {
+  if (session.mode == SessionMode::kPlay || session.finished) return;
+  session.finished = true;
+  TakeCheckpoint();
+  noted_calls = nullptr;
+  if (session.mode == SessionMode::kRecord) {
+    WriteRecording();
+  } else if (session.mode == SessionMode::kVerify || session.run == session.recording.runs.size()) {
+    // A replay watched only in part is not compared.
+    session.exit_status = Compare();
+  }
+}
+
+int SessionExitStatus(int game_status) {
+  return session.mode == SessionMode::kVerify ? session.exit_status : game_status;
+}
+
+}  // namespace sdl_backend

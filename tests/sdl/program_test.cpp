@@ -1,0 +1,217 @@
+// The real program: its answers to the command line, where it looks for its files, and sessions
+// recorded, verified and refused. Each test runs in a network namespace of its own (see
+// CMakeLists.txt), so that the copies it starts hold their own one-copy lock.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/data_folder.h"
+#include "platform/sdl/replay_file.h"
+#include "replay_test_support.h"
+
+extern char** environ;
+
+namespace {
+
+using sdl_backend::Checkpoint;
+using sdl_backend::EncodeReplay;
+using sdl_backend::Replay;
+
+// Starts the game with `words` from `folder`; its output goes to files in that folder.
+pid_t StartGame(const std::vector<std::string>& words, const std::filesystem::path& folder) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, (folder / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> all{GAME};
+  all.insert(all.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (std::string& word : all) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  pid_t child = -1;
+  if (posix_spawn(&child, GAME, &actions, nullptr, argv.data(), environ) != 0) child = -1;
+  std::filesystem::current_path(before);
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+struct GameRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the game with `words` from `folder` (the dummy drivers come from the test's environment).
+// After `seconds`, when given, it is asked to end as when its window is closed.
+GameRun RunGame(const std::vector<std::string>& words, const std::filesystem::path& folder, double seconds = 0) {
+  const pid_t child = StartGame(words, folder);
+  int status = -1;
+  if (child > 0) {
+    if (seconds > 0) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      kill(child, SIGTERM);
+    }
+    waitpid(child, &status, 0);
+  }
+  auto take = [](const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    std::filesystem::remove(path);
+    return text;
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, take(folder / "out.txt"), take(folder / "err.txt")};
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("volukira program test " + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_ / "run");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  // Where the game runs and writes its output; files the tests make go in the folder above.
+  std::filesystem::path Here() const { return folder_ / "run"; }
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  int FilesIn(const std::filesystem::path& folder) const {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder), {}));
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(ProgramTest, HelpVersionAndMistakes) {
+  const GameRun help = RunGame({"--help"}, Here());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: volukira", 0), 0u);
+  EXPECT_EQ(help.err, "");
+
+  const GameRun version = RunGame({"--version"}, Here());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "VOLUKIRA! " VOLUKIRA_VERSION "\n");
+
+  const GameRun mistake = RunGame({"--window-size", "3"}, Here());
+  EXPECT_EQ(mistake.status, 2);
+  EXPECT_EQ(mistake.out, "");
+  EXPECT_EQ(mistake.err, "volukira: unknown option '--window-size' (see volukira --help)\n");
+}
+
+TEST_F(ProgramTest, WithoutItsFilesTheGameSaysWhereItLookedAndEnds) {
+  if (sdl_backend::HoldsGameFiles(VOLUKIRA_INSTALL_DATA_DIR)) {
+    GTEST_SKIP() << "the game is installed in " VOLUKIRA_INSTALL_DATA_DIR ", so its files are always found";
+  }
+  // From a folder without the files, with the program where none are either: one line that
+  // names the places looked in and the way out, and status 1, before any window.
+  const GameRun lost = RunGame({}, Here());
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_EQ(lost.err.find('\n'), lost.err.size() - 1) << lost.err;
+  EXPECT_NE(lost.err.find(Here().string()), std::string::npos) << lost.err;
+  EXPECT_NE(lost.err.find("make install"), std::string::npos) << lost.err;
+  EXPECT_NE(lost.err.find("--data"), std::string::npos) << lost.err;
+
+  const GameRun wrong = RunGame({"--data", folder_.string()}, Here());
+  EXPECT_EQ(wrong.status, 1);
+  EXPECT_NE(wrong.err.find(folder_.string() + "/file"), std::string::npos) << wrong.err;
+}
+
+TEST_F(ProgramTest, StartedFromAnotherFolderTheGameFindsItsFilesThroughDataAndStartsQuietly) {
+  const GameRun played = RunGame({"--data", SOURCE_DIR}, Here(), 1.0);
+  EXPECT_EQ(played.status, 0);
+  EXPECT_EQ(played.err, "") << "a normal start says nothing";
+  const GameRun verbose = RunGame({"--data", SOURCE_DIR, "--verbose"}, Here(), 1.0);
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_NE(verbose.err.find("the game's files are in " SOURCE_DIR), std::string::npos) << verbose.err;
+  EXPECT_EQ(verbose.err.find("cannot load"), std::string::npos) << verbose.err;
+}
+
+TEST_F(ProgramTest, ARecordedSessionVerifiesAsTheSame) {
+  const std::string replay = PathOf("title.vkr");
+  const GameRun recorded = RunGame({"--data", SOURCE_DIR, "--record", replay}, Here(), 1.5);
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_EQ(recorded.err, "") << "a recording says nothing";
+  ASSERT_TRUE(std::filesystem::exists(replay));
+  // Only the replay itself is written: no temporary file is left beside it.
+  EXPECT_EQ(FilesIn(folder_), 2);
+
+  const GameRun verified = RunGame({"--data", SOURCE_DIR, "--verify", replay}, Here());
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+  EXPECT_EQ(verified.out, replay + ": 2 frames played, the same\n");
+}
+
+TEST_F(ProgramTest, ADifferenceIsNamedByItsSecondAndWhat) {
+  // A committed whole run, with one checkpoint changed: as if the game had played otherwise.
+  std::string error;
+  std::optional<Replay> run = sdl_backend::ReadReplayFile(REPLAYS_DIR "/standing-still.vkr", error);
+  ASSERT_TRUE(run) << error;
+  ASSERT_GT(run->checkpoints.size(), 12u);
+  Checkpoint& twelfth = run->checkpoints[11];
+  twelfth.soul_count += 1;
+  twelfth.digest ^= 1;
+  const std::string changed = PathOf("changed.vkr");
+  replay_test::Save(changed, EncodeReplay(*run));
+
+  const GameRun verified = RunGame({"--data", SOURCE_DIR, "--verify", changed}, Here());
+  EXPECT_EQ(verified.status, 1);
+  const std::string souls = "souls " + std::to_string(twelfth.soul_count - 1) + ", recorded " +
+                            std::to_string(twelfth.soul_count);
+  EXPECT_NE(verified.out.find("differs from second 12 of play on: " + souls +
+                              ", the calls into the platform differ (digest)"),
+            std::string::npos)
+      << verified.out;
+  EXPECT_EQ(verified.out.find('\n'), verified.out.size() - 1) << "one line";
+}
+
+TEST_F(ProgramTest, AnUnusableReplayIsOneLineAndStatus2) {
+  const std::string truncated = PathOf("cut.vkr");
+  std::vector<std::uint8_t> bytes = EncodeReplay(replay_test::SmallReplay());
+  bytes.resize(20);
+  replay_test::Save(truncated, bytes);
+  for (const char* mode : {"--verify", "--replay"}) {
+    SCOPED_TRACE(mode);
+    const GameRun cut = RunGame({"--data", SOURCE_DIR, mode, truncated}, Here());
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.err, "volukira: cannot use the replay " + truncated + ": cut short\n");
+    const GameRun missing = RunGame({"--data", SOURCE_DIR, mode, PathOf("missing.vkr")}, Here());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("No such file"), std::string::npos) << missing.err;
+  }
+}
+
+TEST_F(ProgramTest, AReplayThatCannotBeWrittenIsOneLineAndTheGamePlaysOn) {
+  const std::string nowhere = PathOf("no such folder/run.vkr");
+  const GameRun played = RunGame({"--data", SOURCE_DIR, "--record", nowhere}, Here(), 1.0);
+  EXPECT_EQ(played.status, 0);
+  EXPECT_EQ(played.err, "volukira: cannot record into " + nowhere +
+                            ": No such file or directory; the game plays unrecorded\n");
+  EXPECT_EQ(FilesIn(folder_), 1);
+}
+
+// The one-copy rule is for the window: a verification runs beside a game being played.
+TEST_F(ProgramTest, VerifyingRunsBesideAGameBeingPlayed) {
+  const std::filesystem::path playing_folder = folder_ / "playing";
+  std::filesystem::create_directories(playing_folder);
+  const pid_t playing = StartGame({"--data", SOURCE_DIR}, playing_folder);
+  ASSERT_GT(playing, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const GameRun second = RunGame({"--data", SOURCE_DIR}, Here());
+  const GameRun verified = RunGame({"--data", SOURCE_DIR, "--verify", REPLAYS_DIR "/closed-mid-run.vkr"}, Here());
+  kill(playing, SIGTERM);
+  int status = 0;
+  waitpid(playing, &status, 0);
+  EXPECT_EQ(second.status, 255) << "a second copy to be played is refused: " << second.err;
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find("the same"), std::string::npos) << verified.out;
+}
+
+}  // namespace
