@@ -28,10 +28,15 @@ test: test-deps
 	cmake --build $(BUILD) -j
 	cd $(BUILD) && ctest --output-on-failure -j2
 
+# The frame benchmark, then start-up, memory and allocations against a minimal SDL program on a
+# virtual X server.
 bench: test-deps
 	@$(CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_BENCHMARKS=ON > /dev/null
-	cmake --build $(BUILD) --target volukira_bench -j
+	cmake --build $(BUILD) --target volukira_bench volukira_start_up_bench -j
 	./$(BUILD)/bench/volukira_bench
+	xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+		./$(BUILD)/bench/volukira_start_up_bench $(BUILD)/volukira $(BUILD)/bench/volukira_minimal_sdl \
+		$(BUILD)/bench/libvolukira_bench_probe.so . 7
 
 assets: test-deps
 	@$(CONFIGURE) > /dev/null
