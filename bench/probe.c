@@ -10,10 +10,12 @@
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 extern void* __libc_malloc(size_t);
@@ -26,12 +28,26 @@ static atomic_long inside_io;
 static _Thread_local int in_io;
 static int counting;
 
+/* PROBE_TRACE=FILE: where each counted allocation outside the present and event reading came
+ * from (the first 40), to find what allocates. */
+static int trace_file = -1;
+static atomic_int traced;
+static _Thread_local int tracing;
+
 static void Count(void) {
   if (!counting) return;
   if (in_io) {
     atomic_fetch_add(&inside_io, 1);
-  } else {
-    atomic_fetch_add(&outside_io, 1);
+    return;
+  }
+  atomic_fetch_add(&outside_io, 1);
+  if (trace_file >= 0 && !tracing && atomic_fetch_add(&traced, 1) < 40) {
+    tracing = 1;
+    void* frames[16];
+    const int depth = backtrace(frames, 16);
+    backtrace_symbols_fd(frames, depth, trace_file);
+    write(trace_file, "--\n", 3);
+    tracing = 0;
   }
 }
 
@@ -93,6 +109,12 @@ __attribute__((constructor)) static void Start(void) {
   const char* warm = getenv("PROBE_WARM_FRAMES");
   if (warm) warm_frames = atol(warm);
   if (allocations_file) atexit(WriteSummary);
+  const char* trace = getenv("PROBE_TRACE");
+  if (trace) {
+    void* warm[1];
+    backtrace(warm, 1); /* loads what backtrace needs before anything is counted */
+    trace_file = open(trace, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {

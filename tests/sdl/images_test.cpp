@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "backend_test.h"
 
@@ -191,6 +192,47 @@ INSTANTIATE_TEST_SUITE_P(Views, BackdropTest, ::testing::Values(-14360, 0, -3776
                          [](const ::testing::TestParamInfo<int>& info) {
                            return (info.param < 0 ? "TopAtMinus" : "TopAt") + std::to_string(std::abs(info.param));
                          });
+
+// A tall JPEG is decoded band by band into its strips: bands of 64 rows, each of one colour,
+// land where they belong across the seams of bands and strips.
+TEST_F(ImagesTest, TallJpegLandsRowForRowAcrossItsStrips) {
+  constexpr int kRows = 9000;
+  auto band_colour = [](int row) -> std::uint32_t { return row / 64 % 2 ? 0xC03020 : 0x2050B0; };
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, kRows, 24, SDL_PIXELFORMAT_RGB24);
+  for (int y = 0; y < kRows; ++y) {
+    const SDL_Rect row{0, y, 16, 1};
+    const std::uint32_t c = band_colour(y);
+    SDL_FillRect(picture, &row, SDL_MapRGB(picture->format, c >> 16, (c >> 8) & 0xFF, c & 0xFF));
+  }
+  const std::string path = PathOf("tall.jpg");
+  ASSERT_EQ(IMG_SaveJPG(picture, path.c_str(), 100), 0);
+  SDL_FreeSurface(picture);
+  const int image = LoadImageFile(path.c_str(), 0);
+  auto near = [](std::uint32_t a, std::uint32_t b) {
+    for (int shift : {0, 8, 16}) {
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12) return false;
+    }
+    return true;
+  };
+  for (const int top : {0, 4000, 8190, 8600}) {  // 4096 and 8192 are the seams of the strips
+    ClearDrawTarget();
+    DrawImage(0, -top, image, 0);
+    const Pixels pixels;
+    for (const int y : {0, 31, 95, 96, 127, 128, 300, 399}) {
+      if ((top + y) % 64 == 0 || (top + y) % 64 == 63) continue;  // edges of bands blur a little
+      EXPECT_TRUE(near(pixels(8, y), band_colour(top + y))) << "row " << top + y << ": " << std::hex << pixels(8, y);
+    }
+  }
+}
+
+// A file that starts as a JPEG and is not one gets a handle that draws nothing.
+TEST_F(ImagesTest, BrokenJpegDrawsNothing) {
+  const std::string path = PathOf("broken.jpg");
+  std::ofstream(path, std::ios::binary) << "\xFF\xD8\xFF\xE0 not a picture at all";
+  const int image = LoadImageFile(path.c_str(), 0);
+  DrawImage(0, 0, image, 0);
+  EXPECT_EQ(Pixels().Count(kGrey), kSize * kSize);
+}
 
 }  // namespace
 }  // namespace backend_test

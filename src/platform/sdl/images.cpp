@@ -2,10 +2,13 @@
 // and the table of loaded images that handles name.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -101,7 +104,94 @@ int Keep(Image image) {
   return static_cast<int>(images.size()) - 1;
 }
 
+void KeyRows(Uint8* pixels, int pitch, int width, int rows, const std::optional<SDL_Color>& key) {
+  if (!key) return;
+  const std::uint32_t keyed = (key->r << 16) | (key->g << 8) | key->b;
+  for (int y = 0; y < rows; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * pitch);
+    for (int x = 0; x < width; ++x) {
+      if ((row[x] & 0xFFFFFF) == keyed) row[x] = keyed;
+    }
+  }
+}
+
+// libjpeg reports a broken file by calling this, which must not return.
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf back;
+};
+[[noreturn]] void LeaveJpeg(j_common_ptr decoder) { std::longjmp(reinterpret_cast<JpegError*>(decoder->err)->back, 1); }
+
+// A JPEG decoded a band of rows at a time straight into its strips' textures, so that neither
+// the whole picture nor a copy of a whole strip is ever held: the 640 x 15000 sky would
+// otherwise take 29 MB for its decoding on top of its 38 MB of textures. Nothing for a file
+// that is not a JPEG; an image without pixels, with one line said, for a broken one.
+std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>& key) {
+  constexpr int kBandRows = 128;
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return std::nullopt;
+  unsigned char start[2] = {0, 0};
+  const bool jpeg = std::fread(start, 1, 2, file) == 2 && start[0] == 0xFF && start[1] == 0xD8;
+  if (!jpeg || std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fclose(file);
+    return std::nullopt;
+  }
+  jpeg_decompress_struct decoder{};
+  JpegError error{};
+  decoder.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = LeaveJpeg;
+  Image image{0, 0, {}};
+  std::vector<std::uint32_t> band;
+  if (setjmp(error.back) != 0) {
+    char message[JMSG_LENGTH_MAX];
+    error.manager.format_message(reinterpret_cast<j_common_ptr>(&decoder), message);
+    Diagnose("cannot load %s: %s", path, message);
+    jpeg_destroy_decompress(&decoder);
+    std::fclose(file);
+    for (const Strip& strip : image.strips) SDL_DestroyTexture(strip.texture);
+    return Image{0, 0, {}};
+  }
+  jpeg_create_decompress(&decoder);
+  jpeg_stdio_src(&decoder, file);
+  jpeg_read_header(&decoder, TRUE);
+  decoder.out_color_space = JCS_EXT_BGRA;  // in memory B, G, R, A: ARGB8888 on this machine
+  jpeg_start_decompress(&decoder);
+  image.width = static_cast<int>(decoder.output_width);
+  image.height = static_cast<int>(decoder.output_height);
+  band.resize(static_cast<std::size_t>(image.width) * kBandRows);
+  for (int top = 0; top < image.height; top += rows_per_strip) {
+    const int height = std::min(rows_per_strip, image.height - top);
+    SDL_Texture* texture =
+        SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, height);
+    if (!texture) {
+      Diagnose("cannot hold a picture of %d x %d: %s", image.width, height, SDL_GetError());
+      break;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    image.strips.push_back({texture, top, height});
+    for (int done = 0; done < height;) {
+      const int rows = std::min(kBandRows, height - done);
+      for (int row = 0; row < rows;) {
+        JSAMPROW line = reinterpret_cast<JSAMPROW>(band.data() + static_cast<std::size_t>(row) * image.width);
+        row += static_cast<int>(jpeg_read_scanlines(&decoder, &line, 1));
+      }
+      KeyRows(reinterpret_cast<Uint8*>(band.data()), image.width * 4, image.width, rows, key);
+      const SDL_Rect rows_of_strip{0, done, image.width, rows};
+      SDL_UpdateTexture(texture, &rows_of_strip, band.data(), image.width * 4);
+      done += rows;
+    }
+  }
+  jpeg_abort_decompress(&decoder);
+  jpeg_destroy_decompress(&decoder);
+  std::fclose(file);
+  return image;
+}
+
 void Complete(const PendingPicture& picture) {
+  if (std::optional<Image> decoded = DecodeJpeg(picture.path.c_str(), picture.key)) {
+    images[static_cast<std::size_t>(picture.handle)] = std::move(*decoded);
+    return;
+  }
   if (SDL_Surface* decoded = Decode(picture.path.c_str())) {
     images[static_cast<std::size_t>(picture.handle)] =
         MakeImage(*decoded, {0, 0, decoded->w, decoded->h}, picture.key);
