@@ -183,5 +183,24 @@ TEST_F(TextTest, ChangingNumberAllocatesNothingOnceWarm) {
   EXPECT_EQ(SDL_GetNumAllocations(), allocations);
 }
 
+// Once a size has drawn anything, every text of the game at that size, in any style, draws
+// from glyphs already rendered: the closing text that first shows late in a run renders none.
+TEST_F(TextTest, EveryTextOfTheGameIsReadyOnceItsSizeHasDrawn) {
+  SetTextStyle(3);
+  SetTextSize(16);
+  DrawTextFormatted(545, 610, MakeColor(255, 0, 0), "%d", 1);
+  const int rendered = sdl_backend::RenderedGlyphs();
+  for (const int style : {0, 1, 2, 3}) {
+    SetTextStyle(style);
+    DrawTextFormatted(525, 610, MakeColor(255, 0, 0), "あと少し！");
+    DrawTextAt(200, 410, "の魂を天国へ導きました\n", MakeColor(255, 0, 0), 0);
+    DrawTextFormatted(280, 380, MakeColor(0, 255, 0), "%d", 1234567890);
+  }
+  EXPECT_EQ(sdl_backend::RenderedGlyphs(), rendered);
+  SetTextSize(22);
+  DrawTextFormatted(85, 610, MakeColor(0, 0, 255), "%d", 7);
+  EXPECT_GT(sdl_backend::RenderedGlyphs(), rendered) << "a new size renders its own";
+}
+
 }  // namespace
 }  // namespace backend_test

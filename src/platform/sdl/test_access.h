@@ -19,6 +19,9 @@ int MissingGlyphs(const char* text);
 // gets it; null when there is none. The caller frees it.
 SDL_Surface* IconPicture(int resource_id);
 
+// How many glyphs the text service has rendered and keeps.
+int RenderedGlyphs();
+
 // Frame pacing on (the default) or off: off, PresentFrame shows the frame at once, so that a
 // benchmark measures the cost of a frame alone.
 void SetFramePacing(bool on);

@@ -44,6 +44,7 @@ std::string font_file;
 int font_index = 0;
 bool embolden = false;  // the face has no semi-bold of its own: each glyph is widened by a pixel
 std::vector<Face> faces;
+std::vector<int> warm_sizes;  // sizes at which every character of the game is rendered
 std::unordered_map<std::uint64_t, Glyph> glyphs;
 int text_size = 16;
 int text_style = 0;
@@ -204,11 +205,27 @@ void DrawLayer(const Face& face, int x, int y, const char* text, bool outline, s
   }
 }
 
+// The first text drawn at a size renders every character the game writes at that size, in
+// every style, so that a frame of play that shows a new number or text renders nothing new.
+void WarmGlyphs(const Face& face) {
+  if (std::find(warm_sizes.begin(), warm_sizes.end(), face.size) != warm_sizes.end()) return;
+  warm_sizes.push_back(face.size);
+  for (const bool outline : {false, true}) {
+    for (const bool smooth : {false, true}) {
+      for (const char* text = kGameCharacters; *text;) {
+        const char32_t code = NextCharacter(text);
+        if (code >= U' ') GlyphOf(face, outline, smooth, code);
+      }
+    }
+  }
+}
+
 // The top-left corner of the first line is at (x, y); each line break starts a new line
 // below, so a break at the very end leaves no mark.
 void DrawText(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
   const Face* face = FaceOfSize(text_size);
   if (!face) return;
+  WarmGlyphs(*face);
   if (text_style & kTextStyleOutline) DrawLayer(*face, x, y, text, true, outline_color);
   DrawLayer(*face, x, y, text, false, color);
 }
@@ -238,10 +255,13 @@ void StopText() {
     TTF_CloseFont(face.font);
   }
   faces.clear();
+  warm_sizes.clear();
   font_file.clear();
   if (ttf_started) TTF_Quit();
   ttf_started = false;
 }
+
+int RenderedGlyphs() { return static_cast<int>(glyphs.size()); }
 
 int MissingGlyphs(const char* text) {
   const Face* face = FaceOfSize(text_size);
