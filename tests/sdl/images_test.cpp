@@ -152,6 +152,29 @@ TEST_F(ImagesTest, TilesReachingPastTheSheetGetNoPicture) {
   EXPECT_EQ(pixels(48, 0), kGrey);
 }
 
+// Pictures are made ready at their load, or after the first frame is shown: the first time a
+// frame of play draws one allocates nothing, and the loads leave the back buffer as it was.
+TEST_F(ImagesTest, APictureDrawnForTheFirstTimeAllocatesNothing) {
+  const std::string red = SaveBmp("red.bmp", 64, 32, [](int x, int) { return x < 32 ? kRed : kBlue; });
+  DrawImage(0, 0, LoadImageFile(red.c_str(), 0), 0);  // something on the back buffer to keep
+  PresentFrame();
+  const Pixels before;
+  int tiles[2];
+  LoadImageTiles(red.c_str(), 2, 2, 1, 32, 32, tiles, 0);
+  const int single = LoadImageFile(red.c_str(), 0);
+  PresentFrame();
+  EXPECT_TRUE(Pixels() == before) << "the loads changed the back buffer";
+  const int allocations = SDL_GetNumAllocations();
+  DrawImageRotated(100, 100, 1.0, 0.0, tiles[0], 1, 0);
+  DrawImage(200, 100, tiles[1], 0);
+  DrawImage(300, 300, single, 1);
+  PresentFrame();
+  EXPECT_EQ(SDL_GetNumAllocations(), allocations);
+  const Pixels after;
+  EXPECT_EQ(after(100, 100), kRed);
+  EXPECT_EQ(after(210, 110), kBlue);
+}
+
 TEST_F(ImagesTest, JpegPicturesLoad) {
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
   SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 200, 40, 40));

@@ -60,6 +60,11 @@ void SelectBackBuffer();
 // Copies the back buffer to the window and presents it, with no pacing.
 void ShowBackBuffer();
 
+// SDL's software renderer works out how to copy a texture at its first copy, and that
+// allocates; so textures are copied once as they are made, into the back buffer, which is then
+// put back as it was. No frame of play allocates for a picture or glyph seen for the first time.
+void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures);
+
 // The services, started by InitializeMedia once the renderer exists, in this order; those
 // that hold anything are stopped by ShutdownMedia in the reverse order. A service that
 // cannot start says so once and leaves its operations doing nothing.

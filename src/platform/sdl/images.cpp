@@ -99,6 +99,15 @@ Image MakeImage(const SDL_Surface& picture, const SDL_Rect& area, const std::opt
   return image;
 }
 
+// Each picture is copied once as it is made (see CopyOnceUnseen).
+void CopyImagesOnceUnseen(const std::vector<const Image*>& made) {
+  std::vector<SDL_Texture*> textures;
+  for (const Image* image : made) {
+    for (const Strip& strip : image->strips) textures.push_back(strip.texture);
+  }
+  CopyOnceUnseen(textures);
+}
+
 int Keep(Image image) {
   images.push_back(std::move(image));
   return static_cast<int>(images.size()) - 1;
@@ -208,13 +217,18 @@ const Image* FindImage(int handle) {
     const PendingPicture picture = std::move(*waiting);
     pending.erase(waiting);
     Complete(picture);
+    CopyImagesOnceUnseen({&images[static_cast<std::size_t>(handle)]});
     break;
   }
   return &images[static_cast<std::size_t>(handle)];
 }
 
 void FinishPendingPictures() {
+  if (pending.empty()) return;
+  std::vector<const Image*> made;
   for (const PendingPicture& picture : pending) Complete(picture);
+  for (const PendingPicture& picture : pending) made.push_back(&images[static_cast<std::size_t>(picture.handle)]);
+  CopyImagesOnceUnseen(made);
   pending.clear();
   pending.shrink_to_fit();
 }
@@ -271,4 +285,9 @@ void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int
     }
   }
   SDL_FreeSurface(sheet);
+  std::vector<const Image*> made;
+  for (int i = 0; i < tile_count; ++i) {
+    if (handles[i] >= 0) made.push_back(&images[static_cast<std::size_t>(handles[i])]);
+  }
+  CopyImagesOnceUnseen(made);
 }

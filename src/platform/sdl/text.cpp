@@ -206,18 +206,22 @@ void DrawLayer(const Face& face, int x, int y, const char* text, bool outline, s
 }
 
 // The first text drawn at a size renders every character the game writes at that size, in
-// every style, so that a frame of play that shows a new number or text renders nothing new.
+// every style, so that a frame of play that shows a new number or text renders nothing new
+// and copies no glyph for the first time.
 void WarmGlyphs(const Face& face) {
   if (std::find(warm_sizes.begin(), warm_sizes.end(), face.size) != warm_sizes.end()) return;
   warm_sizes.push_back(face.size);
+  std::vector<SDL_Texture*> rendered;
   for (const bool outline : {false, true}) {
     for (const bool smooth : {false, true}) {
       for (const char* text = kGameCharacters; *text;) {
         const char32_t code = NextCharacter(text);
-        if (code >= U' ') GlyphOf(face, outline, smooth, code);
+        if (code < U' ') continue;
+        if (SDL_Texture* texture = GlyphOf(face, outline, smooth, code).texture) rendered.push_back(texture);
       }
     }
   }
+  CopyOnceUnseen(rendered);
 }
 
 // The top-left corner of the first line is at (x, y); each line break starts a new line
