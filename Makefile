@@ -1,14 +1,22 @@
-# make run · make test · make bench · make assets
+# make run · make test · make bench · make assets · make install · make uninstall · make package
 BUILD := build
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+# make install PREFIX=… DESTDIR=…: where the game goes (DESTDIR, if given, is put before every path).
+PREFIX ?= /usr/local
+DESTDIR ?=
+# The Debian package is built apart, for the prefix /usr, so that it leaves build/ as it is.
+PACKAGE_BUILD := build-package
 
-.PHONY: run test bench assets deps test-deps
+.PHONY: run test bench assets deps test-deps package-deps install uninstall package
 
 deps:
 	@bash scripts/install-deps.sh
 
 test-deps:
 	@bash scripts/install-deps.sh --test
+
+package-deps:
+	@bash scripts/install-deps.sh --package
 
 run: deps
 	@$(CONFIGURE) -DBUILD_TESTING=OFF -DVOLUKIRA_BENCHMARKS=OFF > /dev/null
@@ -20,12 +28,34 @@ test: test-deps
 	cmake --build $(BUILD) -j
 	cd $(BUILD) && ctest --output-on-failure -j2
 
+# The frame benchmark, then start-up, memory and allocations against a minimal SDL program on a
+# virtual X server.
 bench: test-deps
 	@$(CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_BENCHMARKS=ON > /dev/null
-	cmake --build $(BUILD) --target volukira_bench -j
+	cmake --build $(BUILD) --target volukira_bench volukira_start_up_bench -j
 	./$(BUILD)/bench/volukira_bench
+	xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+		./$(BUILD)/bench/volukira_start_up_bench $(BUILD)/volukira $(BUILD)/bench/volukira_minimal_sdl \
+		$(BUILD)/bench/libvolukira_bench_probe.so . 7
 
 assets: test-deps
 	@$(CONFIGURE) > /dev/null
 	cmake --build $(BUILD) --target volukira_assetgen -j
 	./$(BUILD)/tools/assetgen/volukira_assetgen .
+
+install: deps
+	@$(CONFIGURE) -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))" > /dev/null
+	cmake --build $(BUILD) --target volukira -j
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# Removes what the last make install listed in $(BUILD)/install_manifest.txt, and the game's
+# folders it leaves empty.
+uninstall:
+	cmake -P $(BUILD)/cmake/uninstall.cmake
+
+package: package-deps
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DBUILD_TESTING=OFF -DVOLUKIRA_BENCHMARKS=OFF > /dev/null
+	cmake --build $(PACKAGE_BUILD) --target volukira -j
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/volukira_*.deb

@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, skipping those already present.
-#   install-deps.sh          what building and playing the game needs (make run, make install)
-#   install-deps.sh --test   that, plus what the tests, benchmarks and tools need
+#   install-deps.sh             what building and playing the game needs (make run, make install)
+#   install-deps.sh --package   that, plus what building the Debian package needs (make package)
+#   install-deps.sh --test      that, plus what the tests, benchmarks and tools need
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libasound2-dev
-  libfontconfig-dev fonts-ipafont-gothic gettext
+  libfontconfig-dev libjpeg-dev fonts-ipafont-gothic gettext
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev
-    lame sox xvfb xdotool x11-utils openbox imagemagick
-    desktop-file-utils appstream dpkg-dev
-  )
-elif [ -n "${1:-}" ]; then
-  echo "usage: $0 [--test]" >&2
-  exit 2
-fi
+# dpkg-shlibdeps (dpkg-dev) finds the package's dependencies; CPack picks the programs to scan with file.
+package_tools=(dpkg-dev file)
+case "${1:-}" in
+  "") ;;
+  --package) packages+=("${package_tools[@]}") ;;
+  --test)
+    packages+=(
+      "${package_tools[@]}"
+      libgtest-dev libgmock-dev libbenchmark-dev
+      lame sox xvfb xdotool x11-utils openbox imagemagick
+      desktop-file-utils appstream groff-base fonts-dejavu-core
+    )
+    ;;
+  *)
+    echo "usage: $0 [--package | --test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

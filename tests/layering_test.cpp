@@ -46,4 +46,26 @@ TEST(LayeringTest, EveryRoomIncludesOnlyItselfTheRoomsBelowAndThePlatformContrac
   }
 }
 
+// Only the backends (src/platform/<backend>/) and the program's entry (src/main.cpp) know SDL:
+// the game's code calls the platform's contract and nothing else.
+TEST(LayeringTest, NothingButTheBackendsAndTheEntryIncludesSdl) {
+  const std::regex sdl_include(R"(^\s*#\s*include\s*[<"](SDL2?/)?SDL[^>"]*[>"])");
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource)) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path relative = entry.path().lexically_relative(kSource);
+    const auto first = relative.begin();
+    const bool backend = *first == "platform" && std::next(first) != relative.end() &&
+                         std::next(std::next(first)) != relative.end();
+    if (backend || relative == "main.cpp") continue;
+    ++files;
+    std::ifstream file(entry.path());
+    std::string line;
+    while (std::getline(file, line)) {
+      EXPECT_FALSE(std::regex_search(line, sdl_include)) << relative.string() << ": " << line;
+    }
+  }
+  EXPECT_GT(files, 10) << "the game's own files were not found under " << kSource.string();
+}
+
 }  // namespace

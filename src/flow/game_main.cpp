@@ -69,7 +69,7 @@ void RunFrame() {
   if (game.frame_count > kLastFrameOfRun) EndingScreen();
 }
 
-int GameMain() {
+int StartGame() {
   SetWindowIconResource(kWindowIconResource);
   ChangeWindowMode(kWindowed);
   SetWindowTitle("VOLUKIRA!");
@@ -84,7 +84,11 @@ int GameMain() {
   game.hud_red = MakeColor(255, 0, 0);
   game.hud_blue = MakeColor(0, 0, 255);
   ResetRunState();
+  return 0;
+}
 
+int GameMain() {
+  if (StartGame() != 0) return -1;
   TitleScreen();
   InstructionsScreen();
   PlayMusicFile(kMusicOfPlay, kPlayModeLoop);

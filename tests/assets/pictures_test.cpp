@@ -1,6 +1,6 @@
 // The committed pictures, checked as the game draws them: tile layouts, the colour key with
 // hard edges, the backdrop's size, pictures free of the key, calm places under the texts,
-// and the icon the program carries.
+// the icon the program carries and the desktop icons drawn from the same design.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -250,6 +251,103 @@ TEST(WindowIcon, IsA24By24PictureWith256Colours) {
   ASSERT_NE(icon->format->palette, nullptr);
   EXPECT_EQ(icon->format->palette->ncolors, 256);
   SDL_FreeSurface(icon);
+}
+
+// A desktop icon, data/icons/NxN.png, decoded as RGBA.
+struct Rgba {
+  int r, g, b, a;
+};
+class DesktopIcon {
+ public:
+  explicit DesktopIcon(int size) {
+    const std::string name = "data/icons/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
+    SDL_Surface* decoded = IMG_Load(name.c_str());
+    if (decoded == nullptr) return;
+    surface_.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0));
+    SDL_FreeSurface(decoded);
+  }
+  bool Loaded() const { return surface_ != nullptr; }
+  int Width() const { return surface_->w; }
+  int Height() const { return surface_->h; }
+  Rgba At(int x, int y) const {
+    const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + 4 * x;
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+ private:
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_{nullptr, &SDL_FreeSurface};
+};
+
+class DesktopIconTest : public testing::TestWithParam<int> {};
+
+// Square at its size, with a figure on a transparent ground, hard-edged (every pixel fully
+// opaque or fully clear) and drawn in a few colours: nothing smooth-scaled or blurred.
+TEST_P(DesktopIconTest, IsACrispFigureOnATransparentSquare) {
+  const int size = GetParam();
+  const DesktopIcon icon(size);
+  ASSERT_TRUE(icon.Loaded()) << IMG_GetError();
+  ASSERT_EQ(icon.Width(), size);
+  ASSERT_EQ(icon.Height(), size);
+  int opaque = 0;
+  int partial = 0;
+  std::set<int> colours;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const Rgba c = icon.At(x, y);
+      if (c.a == 255) {
+        ++opaque;
+        colours.insert(c.r << 16 | c.g << 8 | c.b);
+      } else if (c.a != 0) {
+        ++partial;
+      }
+    }
+  }
+  EXPECT_EQ(partial, 0) << "pixels neither opaque nor clear";
+  EXPECT_GT(opaque, size * size / 3) << "the figure is nearly empty";
+  EXPECT_LT(opaque, size * size) << "no transparent ground";
+  EXPECT_LE(colours.size(), 32u) << "more colours than pixel art has: a smoothed or blurred icon";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DesktopIconTest, testing::Values(16, 24, 32, 48, 64, 128, 256),
+                         [](const testing::TestParamInfo<int>& info) { return "Size" + std::to_string(info.param); });
+
+TEST(DesktopIcon, At24IsTheWindowIconPixelForPixel) {
+  const std::vector<std::uint8_t> bytes = IconBytes();
+  SDL_Surface* bmp = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  ASSERT_NE(bmp, nullptr) << SDL_GetError();
+  const Picture window_icon(bmp);
+  const DesktopIcon icon(24);
+  ASSERT_TRUE(icon.Loaded());
+  int differing = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 24; ++x) {
+      const Rgb w = window_icon.At(x, y);
+      const Rgba d = icon.At(x, y);
+      const bool same = IsKey(w) ? d.a == 0 : d.a == 255 && d.r == w.r && d.g == w.g && d.b == w.b;
+      differing += same ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// The two largest are the 64 with every pixel a whole square block.
+TEST(DesktopIcon, TheLargestAreThe64EnlargedInWholeBlocks) {
+  const DesktopIcon small(64);
+  ASSERT_TRUE(small.Loaded());
+  for (const int size : {128, 256}) {
+    const DesktopIcon big(size);
+    ASSERT_TRUE(big.Loaded());
+    const int f = size / 64;
+    int differing = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const Rgba b = big.At(x, y);
+        const Rgba s = small.At(x / f, y / f);
+        differing += b.a == s.a && (b.a == 0 || (b.r == s.r && b.g == s.g && b.b == s.b)) ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(differing, 0) << size;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The generator, run afresh into an empty folder, writes exactly the committed assets and icon:
+# The generator, run afresh into an empty folder, writes exactly the committed assets and icons:
 # nobody changed the generator without regenerating, and it depends on nothing but itself.
 # Usage: regenerate_and_compare.sh GENERATOR (run from the repository root).
 set -uo pipefail
@@ -9,14 +9,15 @@ trap 'rm -rf "$out"' EXIT
 
 "$generator" "$out" || { echo "FAILED: the generator reported an error" >&2; exit 1; }
 status=0
-for committed in file/* src/platform/sdl/icon_103.inc; do
+for committed in file/* data/icons/* src/platform/sdl/icon_103.inc; do
   if ! cmp -s "$committed" "$out/$committed"; then
     echo "FAILED: $committed differs from what the generator writes" >&2
     status=1
   fi
 done
-for written in "$out"/file/*; do
-  [ -e "file/$(basename "$written")" ] || { echo "FAILED: file/$(basename "$written") is not committed" >&2; status=1; }
+for written in "$out"/file/* "$out"/data/icons/*; do
+  name=${written#"$out"/}
+  [ -e "$name" ] || { echo "FAILED: $name is not committed" >&2; status=1; }
 done
-[ "$status" -eq 0 ] && echo "every asset and the icon are as the generator writes them"
+[ "$status" -eq 0 ] && echo "every asset and icon is as the generator writes it"
 exit "$status"

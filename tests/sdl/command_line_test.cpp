@@ -166,6 +166,9 @@ TEST_F(DataFolderTest, TheFirstPlaceHoldingTheFilesIsChosen) {
   std::filesystem::create_directories(root_ / "plain");
   std::ofstream(root_ / "plain" / "file") << "x";
   EXPECT_FALSE(sdl_backend::HoldsGameFiles((root_ / "plain").string()));
+  // Nor is a folder named file/ without the game's pictures in it.
+  std::filesystem::create_directories(root_ / "home" / "file");
+  EXPECT_FALSE(sdl_backend::HoldsGameFiles((root_ / "home").string()));
 }
 
 TEST_F(DataFolderTest, PlacesAreTheWorkingDirectoryTheExecutablesFolderTheShareBesideItAndThePrefix) {

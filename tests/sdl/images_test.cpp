@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "backend_test.h"
 
@@ -111,6 +112,69 @@ TEST_F(ImagesTest, FailedLoadsGiveHandlesThatDrawNothing) {
   EXPECT_EQ(Pixels().Count(kGrey), kSize * kSize);
 }
 
+// Handles of good pictures before and after a failed load: the failed one names none of them.
+TEST_F(ImagesTest, AFailedLoadAfterAGoodOneDrawsNothing) {
+  const std::string red = SaveBmp("red.bmp", 8, 8, [](int, int) { return kRed; });
+  const int good = LoadImageFile(red.c_str(), 0);
+  const int failed = LoadImageFile(PathOf("missing.bmp").c_str(), 0);
+  int tiles[2] = {7, 7};
+  LoadImageTiles(PathOf("missing.bmp").c_str(), 2, 2, 1, 4, 4, tiles, 0);
+  const int after = LoadImageFile(red.c_str(), 0);
+  ASSERT_GE(good, 0);
+  ASSERT_GE(after, 0);
+  for (int handle : {failed, tiles[0], tiles[1]}) {
+    DrawImage(0, 0, handle, 0);
+    DrawImageRotated(320, 320, 1.0, 0.0, handle, 0, 0);
+  }
+  EXPECT_EQ(Pixels().Count(kGrey), kSize * kSize);
+  DrawImage(0, 0, good, 0);
+  DrawImage(20, 0, after, 0);
+  EXPECT_EQ(Pixels().Count(kRed), 2 * 8 * 8);
+}
+
+// A tile that reaches past its sheet gets no picture; the tiles inside it keep theirs.
+TEST_F(ImagesTest, TilesReachingPastTheSheetGetNoPicture) {
+  const std::string sheet = SaveBmp("sheet.bmp", 64, 32, [](int x, int) { return x < 48 ? kRed : kBlue; });
+  int wide[2] = {7, 7};
+  LoadImageTiles(sheet.c_str(), 2, 2, 1, 48, 32, wide, 0);
+  EXPECT_GE(wide[0], 0);
+  EXPECT_EQ(wide[1], -1) << "the second 48-pixel tile would reach x = 96 on a 64-pixel sheet";
+  int tall[2] = {7, 7};
+  LoadImageTiles(sheet.c_str(), 2, 2, 1, 32, 40, tall, 0);
+  EXPECT_EQ(tall[0], -1);
+  EXPECT_EQ(tall[1], -1);
+  int more[3] = {7, 7, 7};
+  LoadImageTiles(sheet.c_str(), 3, 2, 1, 32, 32, more, 0);
+  EXPECT_EQ(more[2], -1) << "more tiles asked for than columns times rows";
+  DrawImage(0, 0, wide[0], 0);
+  const Pixels pixels;
+  EXPECT_EQ(pixels(47, 31), kRed);
+  EXPECT_EQ(pixels(48, 0), kGrey);
+}
+
+// Pictures are made ready at their load, or after the first frame is shown: the first time a
+// frame of play draws one allocates nothing, and the loads leave the back buffer as it was.
+TEST_F(ImagesTest, APictureDrawnForTheFirstTimeAllocatesNothing) {
+  const std::string red = SaveBmp("red.bmp", 64, 32, [](int x, int) { return x < 32 ? kRed : kBlue; });
+  DrawImage(0, 0, LoadImageFile(red.c_str(), 0), 0);  // something on the back buffer to keep
+  PresentFrame();
+  const Pixels before;
+  int tiles[2];
+  LoadImageTiles(red.c_str(), 2, 2, 1, 32, 32, tiles, 0);
+  const int single = LoadImageFile(red.c_str(), 0);
+  PresentFrame();
+  EXPECT_TRUE(Pixels() == before) << "the loads changed the back buffer";
+  const int allocations = SDL_GetNumAllocations();
+  DrawImageRotated(100, 100, 1.0, 0.0, tiles[0], 1, 0);
+  DrawImage(200, 100, tiles[1], 0);
+  DrawImage(300, 300, single, 1);
+  PresentFrame();
+  EXPECT_EQ(SDL_GetNumAllocations(), allocations);
+  const Pixels after;
+  EXPECT_EQ(after(100, 100), kRed);
+  EXPECT_EQ(after(210, 110), kBlue);
+}
+
 TEST_F(ImagesTest, JpegPicturesLoad) {
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
   SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 200, 40, 40));
@@ -151,6 +215,47 @@ INSTANTIATE_TEST_SUITE_P(Views, BackdropTest, ::testing::Values(-14360, 0, -3776
                          [](const ::testing::TestParamInfo<int>& info) {
                            return (info.param < 0 ? "TopAtMinus" : "TopAt") + std::to_string(std::abs(info.param));
                          });
+
+// A tall JPEG is decoded band by band into its strips: bands of 64 rows, each of one colour,
+// land where they belong across the seams of bands and strips.
+TEST_F(ImagesTest, TallJpegLandsRowForRowAcrossItsStrips) {
+  constexpr int kRows = 9000;
+  auto band_colour = [](int row) -> std::uint32_t { return row / 64 % 2 ? 0xC03020 : 0x2050B0; };
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, kRows, 24, SDL_PIXELFORMAT_RGB24);
+  for (int y = 0; y < kRows; ++y) {
+    const SDL_Rect row{0, y, 16, 1};
+    const std::uint32_t c = band_colour(y);
+    SDL_FillRect(picture, &row, SDL_MapRGB(picture->format, c >> 16, (c >> 8) & 0xFF, c & 0xFF));
+  }
+  const std::string path = PathOf("tall.jpg");
+  ASSERT_EQ(IMG_SaveJPG(picture, path.c_str(), 100), 0);
+  SDL_FreeSurface(picture);
+  const int image = LoadImageFile(path.c_str(), 0);
+  auto near = [](std::uint32_t a, std::uint32_t b) {
+    for (int shift : {0, 8, 16}) {
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12) return false;
+    }
+    return true;
+  };
+  for (const int top : {0, 4000, 8190, 8600}) {  // 4096 and 8192 are the seams of the strips
+    ClearDrawTarget();
+    DrawImage(0, -top, image, 0);
+    const Pixels pixels;
+    for (const int y : {0, 31, 95, 96, 127, 128, 300, 399}) {
+      if ((top + y) % 64 == 0 || (top + y) % 64 == 63) continue;  // edges of bands blur a little
+      EXPECT_TRUE(near(pixels(8, y), band_colour(top + y))) << "row " << top + y << ": " << std::hex << pixels(8, y);
+    }
+  }
+}
+
+// A file that starts as a JPEG and is not one gets a handle that draws nothing.
+TEST_F(ImagesTest, BrokenJpegDrawsNothing) {
+  const std::string path = PathOf("broken.jpg");
+  std::ofstream(path, std::ios::binary) << "\xFF\xD8\xFF\xE0 not a picture at all";
+  const int image = LoadImageFile(path.c_str(), 0);
+  DrawImage(0, 0, image, 0);
+  EXPECT_EQ(Pixels().Count(kGrey), kSize * kSize);
+}
 
 }  // namespace
 }  // namespace backend_test

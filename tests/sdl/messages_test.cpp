@@ -134,6 +134,16 @@ TEST_F(MessagesTest, LongerWaitsHandleMessagesKeysChangeAtThePump) {
   EXPECT_EQ(IsKeyDown(28), 1);
 }
 
+// Presents keep the game's pace of 60 frames a second: 31 presents span at least 30 frames'
+// time. (Only the least time is asked for: a busy machine may take longer.)
+TEST_F(MessagesTest, PresentsWaitForTheirFrame) {
+  PresentFrame();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 30; ++i) PresentFrame();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took.count(), 29.0 / 60.0);
+}
+
 // A tap that came and went during a wait is still seen at the next pump.
 TEST_F(MessagesTest, TapDuringAWaitIsReadAtTheNextPump) {
   PushKey(SDL_SCANCODE_SPACE, true);

@@ -53,6 +53,17 @@ TEST_F(SoundTest, FailedLoadGivesAHandleThatPlaysNothing) {
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+TEST_F(SoundTest, AFailedLoadAfterAGoodOnePlaysNothing) {
+  const std::string tone = SaveWav("tone.wav", 0.5);
+  const int good = LoadSoundFile(tone.c_str(), 1, -1);
+  const int failed = LoadSoundFile(PathOf("missing.wav").c_str(), 1, -1);
+  ASSERT_GE(good, 0);
+  PlaySoundHandle(failed, 1, 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  PlaySoundHandle(good, 1, 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
 TEST_F(SoundTest, MusicReplacesTheMusicBeforeIt) {
   const std::string tune = SaveWav("tune.wav", 2.0);
   PlayMusicFile(tune.c_str(), 3);

@@ -2,6 +2,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,46 @@ TEST_F(StartUpTest, RandomNumbersCoverZeroToTheMaximumBothIncluded) {
     }
     for (int value = 0; value <= maximum; ++value) EXPECT_GT(seen[static_cast<std::size_t>(value)], 0) << value;
   }
+}
+
+// Every start of a game not replaying a session draws other numbers.
+TEST_F(StartUpTest, EachStartDrawsOtherRandomNumbers) {
+  std::vector<int> first;
+  for (int i = 0; i < 8; ++i) first.push_back(RandomUpTo(600));
+  ShutdownMedia();
+  SetWindowTitle(TitleOfThisProcess().c_str());
+  ASSERT_EQ(InitializeMedia(), 0);
+  std::vector<int> second;
+  for (int i = 0; i < 8; ++i) second.push_back(RandomUpTo(600));
+  EXPECT_NE(first, second);
+}
+
+// The window icon leaves out its pure green background, as every picture of the game does.
+TEST(IconTest, TheWindowIconIsKeyedOnGreen) {
+  SDL_Surface* icon = sdl_backend::IconPicture(kWindowIconResource);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->w, 24);
+  EXPECT_EQ(icon->h, 24);
+  Uint32 key = 0;
+  ASSERT_EQ(SDL_GetColorKey(icon, &key), 0) << "no colour key";
+  SDL_Color colour{};
+  SDL_GetRGB(key, icon->format, &colour.r, &colour.g, &colour.b);
+  EXPECT_EQ(colour.r, 0);
+  EXPECT_EQ(colour.g, 255);
+  EXPECT_EQ(colour.b, 0);
+  // The corner is background, so keyed; the middle of the face is not.
+  SDL_LockSurface(icon);
+  auto pixel = [icon](int x, int y) {
+    Uint32 value = 0;
+    const Uint8* at = static_cast<const Uint8*>(icon->pixels) + y * icon->pitch + x * icon->format->BytesPerPixel;
+    std::memcpy(&value, at, icon->format->BytesPerPixel);
+    return value;
+  };
+  EXPECT_EQ(pixel(0, 0), key);
+  EXPECT_NE(pixel(12, 15), key);
+  SDL_UnlockSurface(icon);
+  SDL_FreeSurface(icon);
+  EXPECT_EQ(sdl_backend::IconPicture(999), nullptr);
 }
 
 }  // namespace

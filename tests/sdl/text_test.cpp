@@ -2,6 +2,9 @@
 // formatting bound and the glyph cache.
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "backend_test.h"
@@ -23,6 +26,43 @@ INSTANTIATE_TEST_SUITE_P(Texts, GameTextTest,
                                            "PLEASE PUSH RETURN KEY", "0123456789"));
 
 using TextTest = BackendTest;
+
+// Fontconfig made to prefer a face without Japanese for "monospace": the search still finds a
+// face with every character the game writes, because it asks for those characters.
+class FontSearchTest : public BackendTest {
+ protected:
+  void SetUp() override {
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("volukira fonts " + std::to_string(getpid()))).string() + "/";
+    std::filesystem::create_directories(folder);
+    folder_ = folder;
+    const std::string config = folder + "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                             "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                             "  <dir>/usr/share/fonts/opentype/ipafont-gothic</dir>\n"
+                             "  <cachedir>" + folder + "cache</cachedir>\n"
+                             "  <alias binding=\"strong\"><family>monospace</family>"
+                             "<prefer><family>DejaVu Sans Mono</family></prefer></alias>\n"
+                             "</fontconfig>\n";
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    BackendTest::SetUp();
+  }
+  void TearDown() override {
+    BackendTest::TearDown();
+    unsetenv("FONTCONFIG_FILE");
+    std::filesystem::remove_all(folder_);
+  }
+
+ private:
+  std::string folder_;
+};
+
+TEST_F(FontSearchTest, AFaceWithEveryCharacterOfTheGameIsFoundBeforeAPreferredOneWithout) {
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")) {
+    GTEST_SKIP() << "needs fonts-dejavu-core";
+  }
+  EXPECT_EQ(sdl_backend::MissingGlyphs("操作説明あと少し！RETURNキーでもう一度"), 0);
+}
 
 TEST_F(TextTest, FirstLineHangsFromItsTopLeftCornerAtTheSizeSet) {
   for (int size : {16, 22}) {
@@ -141,6 +181,25 @@ TEST_F(TextTest, ChangingNumberAllocatesNothingOnceWarm) {
   const int allocations = SDL_GetNumAllocations();
   for (int counter = 101; counter <= 660; ++counter) frame(counter);
   EXPECT_EQ(SDL_GetNumAllocations(), allocations);
+}
+
+// Once a size has drawn anything, every text of the game at that size, in any style, draws
+// from glyphs already rendered: the closing text that first shows late in a run renders none.
+TEST_F(TextTest, EveryTextOfTheGameIsReadyOnceItsSizeHasDrawn) {
+  SetTextStyle(3);
+  SetTextSize(16);
+  DrawTextFormatted(545, 610, MakeColor(255, 0, 0), "%d", 1);
+  const int rendered = sdl_backend::RenderedGlyphs();
+  for (const int style : {0, 1, 2, 3}) {
+    SetTextStyle(style);
+    DrawTextFormatted(525, 610, MakeColor(255, 0, 0), "あと少し！");
+    DrawTextAt(200, 410, "の魂を天国へ導きました\n", MakeColor(255, 0, 0), 0);
+    DrawTextFormatted(280, 380, MakeColor(0, 255, 0), "%d", 1234567890);
+  }
+  EXPECT_EQ(sdl_backend::RenderedGlyphs(), rendered);
+  SetTextSize(22);
+  DrawTextFormatted(85, 610, MakeColor(0, 0, 255), "%d", 7);
+  EXPECT_GT(sdl_backend::RenderedGlyphs(), rendered) << "a new size renders its own";
 }
 
 }  // namespace

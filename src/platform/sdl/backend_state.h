@@ -49,8 +49,11 @@ struct Image {
   std::vector<Strip> strips;
 };
 
-// The image a handle names, or null for a handle that names none.
+// The image a handle names, or null for a handle that names none. A picture still to be
+// decoded is decoded first.
 const Image* FindImage(int handle);
+// Decodes every picture still to be decoded; called once the first frame has been shown.
+void FinishPendingPictures();
 
 // Makes the back buffer the draw target again, with its clip rectangle (SDL forgets a
 // target's clip rectangle whenever the target changes).
@@ -67,6 +70,11 @@ void StopDisplay();  // before the renderer goes
 // A line of the backend's own in white with a dark outline, `size` pixels high, in the default
 // face; null without one.
 SDL_Texture* MakeBanner(const char* text, int size);
+
+// SDL's software renderer works out how to copy a texture at its first copy, and that
+// allocates; so textures are copied once as they are made, into the back buffer, which is then
+// put back as it was. No frame of play allocates for a picture or glyph seen for the first time.
+void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures);
 
 // The services, started by InitializeMedia once the renderer exists, in this order; those
 // that hold anything are stopped by ShutdownMedia in the reverse order. A service that

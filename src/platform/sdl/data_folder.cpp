@@ -23,7 +23,10 @@ std::vector<std::string> DataFolderPlaces(const std::string& executable_folder) 
 
 bool HoldsGameFiles(const std::string& folder) {
   std::error_code error;
-  return !folder.empty() && std::filesystem::is_directory(std::filesystem::path(folder) / "file", error);
+  const std::filesystem::path files = std::filesystem::path(folder) / "file";
+  // A folder named file/ alone (a player's own, in the home folder) is not the game's.
+  return !folder.empty() && (std::filesystem::is_regular_file(files / "title.jpg", error) ||
+                             std::filesystem::is_regular_file(files / "bg4.jpg", error));
 }
 
 std::optional<std::string> FirstHoldingGameFiles(const std::vector<std::string>& places) {

@@ -12,7 +12,8 @@ namespace sdl_backend {
 // and the install prefix's data folder.
 std::vector<std::string> DataFolderPlaces(const std::string& executable_folder);
 
-// Whether the folder holds the game's files: a file/ folder inside it.
+// Whether the folder holds the game's files: a file/ folder inside it with the title's picture
+// or the sky's.
 bool HoldsGameFiles(const std::string& folder);
 
 // The first of the places that holds the game's files.

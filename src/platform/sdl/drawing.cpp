@@ -20,6 +20,15 @@ void SetTransparency(const sdl_backend::Strip& strip, int transparent) {
   SDL_SetTextureBlendMode(strip.texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
+// The image with its top-left corner at (x, y), unscaled.
+void Copy(const sdl_backend::Image& image, int x, int y, int transparent) {
+  for (const sdl_backend::Strip& strip : image.strips) {
+    SetTransparency(strip, transparent);
+    const SDL_Rect to{x, y + strip.top, image.width, strip.height};
+    SDL_RenderCopy(sdl_backend::backend.renderer, strip.texture, nullptr, &to);
+  }
+}
+
 }  // namespace
 
 using sdl_backend::backend;
@@ -42,13 +51,7 @@ void SetClipRect(int left, int top, int right, int bottom) {
 
 void DrawImage(int x, int y, int image, int transparent) {
   NoteCall(Call::kDrawImage, x, y, image, transparent);
-  const sdl_backend::Image* drawn = sdl_backend::FindImage(image);
-  if (!drawn) return;
-  for (const sdl_backend::Strip& strip : drawn->strips) {
-    SetTransparency(strip, transparent);
-    const SDL_Rect to{x, y + strip.top, drawn->width, strip.height};
-    SDL_RenderCopy(backend.renderer, strip.texture, nullptr, &to);
-  }
+  if (const sdl_backend::Image* drawn = sdl_backend::FindImage(image)) Copy(*drawn, x, y, transparent);
 }
 
 // Scaled and turned about the image's centre, which lands on (x, y); each strip turns about
@@ -59,6 +62,12 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, int t
   if (!drawn) return;
   const double width = drawn->width * scale;
   const double height = drawn->height * scale;
+  // Unturned, unscaled and on whole pixels, as the game draws every sprite, it is a plain copy:
+  // SDL's software renderer would otherwise make a scratch picture for sprites at the edges.
+  if (scale == 1.0 && angle == 0.0 && !mirror && drawn->width % 2 == 0 && drawn->height % 2 == 0) {
+    Copy(*drawn, x - drawn->width / 2, y - drawn->height / 2, transparent);
+    return;
+  }
   const double degrees = angle * 180.0 / M_PI;
   for (const sdl_backend::Strip& strip : drawn->strips) {
     SetTransparency(strip, transparent);

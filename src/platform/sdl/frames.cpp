@@ -17,6 +17,10 @@
 namespace sdl_backend {
 namespace {
 
+// Far more than the game draws in a frame: every actor of the four tables, the angel, the
+// backdrop's strips and the texts with their outlines come to under 200.
+constexpr std::size_t kMostCopiesInAFrame = 512;
+
 SDL_Color clear_colour{0, 0, 0, 255};
 FramePacer pacer(1, 1);
 bool pacing = true;
@@ -137,6 +141,29 @@ void SelectBackBuffer() {
   SDL_RenderSetClipRect(backend.renderer, &backend.clip);
 }
 
+void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures) {
+  if (!backend.renderer || !backend.back_buffer || textures.empty()) return;
+  std::vector<std::uint32_t> kept(static_cast<std::size_t>(backend.width) * backend.height);
+  const int pitch = backend.width * 4;
+  SelectBackBuffer();
+  if (SDL_RenderReadPixels(backend.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), pitch) != 0) return;
+  SDL_RenderSetClipRect(backend.renderer, nullptr);
+  for (SDL_Texture* texture : textures) {
+    SDL_Rect to{0, 0, 0, 0};
+    SDL_QueryTexture(texture, nullptr, nullptr, &to.w, &to.h);
+    SDL_RenderCopy(backend.renderer, texture, nullptr, &to);
+  }
+  // SDL's queue of drawing commands grows to the most a frame has held; it is grown here, once,
+  // beyond what any frame of the game holds, with copies of a single pixel.
+  const SDL_Rect pixel{0, 0, 1, 1};
+  for (std::size_t copies = textures.size(); copies < kMostCopiesInAFrame; ++copies) {
+    SDL_RenderCopy(backend.renderer, textures.front(), &pixel, &pixel);
+  }
+  SDL_RenderFlush(backend.renderer);  // the copies are made before the back buffer is put back
+  SDL_UpdateTexture(backend.back_buffer, nullptr, kept.data(), pitch);
+  SelectBackBuffer();
+}
+
 void SetFramePacing(bool on) { pacing = on; }
 
 std::vector<std::uint32_t> ReadBackBuffer() {
@@ -170,6 +197,7 @@ void PresentFrame() {
     SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
     if (pacing) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
     ShowBackBuffer();
+    FinishPendingPictures();
   }
   ++frames_since_pump;
   SessionFrameShown();

@@ -2,12 +2,16 @@
 // and the table of loaded images that handles name.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,63 +30,207 @@ std::optional<SDL_Color> colour_key;
 std::vector<Image> images;
 int rows_per_strip = kMostRowsPerStrip;
 
-// The file as 32-bit ARGB pixels, with the pixels of exactly the colour key made
-// transparent (alpha 0, colour kept: drawn without transparency they show as they are).
-SDL_Surface* LoadPicture(const char* name) {
-  const char* path = DataPath(name);
+// A picture whose handle was given at its load and whose pixels come later: after the first
+// frame is shown, or when it is first drawn, whichever comes first. Only the title is needed
+// for the first frame; decoding the rest behind it lets the window show at once.
+struct PendingPicture {
+  int handle;
+  std::string path;
+  std::optional<SDL_Color> key;  // the colour key in force at the load
+};
+std::vector<PendingPicture> pending;
+
+// The file as it decodes, in its own pixel format; null, with one line said, if it cannot be.
+SDL_Surface* Decode(const char* path) {
   SDL_Surface* loaded = IMG_Load(path);
-  if (!loaded) {
-    Diagnose("cannot load %s: %s", path, IMG_GetError());
-    return nullptr;
+  if (!loaded) Diagnose("cannot load %s: %s", path, IMG_GetError());
+  return loaded;
+}
+
+// Whether the file can be opened and starts as a picture the game reads.
+bool LooksLikeAPicture(const char* path) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (!file) {
+    Diagnose("cannot load %s: %s", path, SDL_GetError());
+    return false;
   }
-  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!picture) {
-    Diagnose("cannot convert %s: %s", path, SDL_GetError());
-    return nullptr;
-  }
-  if (colour_key) {
-    const std::uint32_t key = (colour_key->r << 16) | (colour_key->g << 8) | colour_key->b;
-    for (int y = 0; y < picture->h; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
-      for (int x = 0; x < picture->w; ++x) {
-        if ((row[x] & 0xFFFFFF) == key) row[x] = key;
-      }
-    }
-  }
+  const bool picture = IMG_isBMP(file) || IMG_isJPG(file) || IMG_isPNG(file);
+  SDL_RWclose(file);
+  if (!picture) Diagnose("cannot load %s: not a BMP, JPEG or PNG picture", path);
   return picture;
 }
 
-// A new image of the part `area` of the picture, which must lie inside it; its handle. A
-// verified session holds no pictures: its images have the size and handle, but no pixels.
-int AddImage(const SDL_Surface& picture, const SDL_Rect& area) {
+// The part `area` of the picture (which must lie inside it) as textures of 32-bit ARGB, strip
+// by strip, with the pixels of exactly the colour key made transparent (alpha 0, colour kept:
+// drawn without transparency they show as they are). Each strip is converted into one buffer
+// of a strip's size, so that no copy of the whole picture is ever made.
+Image MakeImage(const SDL_Surface& picture, const SDL_Rect& area, const std::optional<SDL_Color>& key) {
   Image image{area.w, area.h, {}};
-  if (Headless()) {
-    images.push_back(std::move(image));
-    return static_cast<int>(images.size()) - 1;
+  const int buffer_rows = std::min(rows_per_strip, area.h);
+  SDL_Surface* buffer = SDL_CreateRGBSurfaceWithFormat(0, area.w, buffer_rows, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!buffer) {
+    Diagnose("cannot hold a picture of %d x %d: %s", area.w, buffer_rows, SDL_GetError());
+    return image;
   }
+  const std::uint32_t keyed = key ? (key->r << 16) | (key->g << 8) | key->b : 0;
   for (int top = 0; top < area.h; top += rows_per_strip) {
     const int height = std::min(rows_per_strip, area.h - top);
+    SDL_Rect from{area.x, area.y + top, area.w, height};
+    SDL_Surface* source = const_cast<SDL_Surface*>(&picture);
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(source, &from, buffer, nullptr);
+    for (int y = 0; key && y < height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(buffer->pixels) + y * buffer->pitch);
+      for (int x = 0; x < area.w; ++x) {
+        if ((row[x] & 0xFFFFFF) == keyed) row[x] = keyed;
+      }
+    }
     SDL_Texture* texture =
         SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, height);
     if (!texture) {
       Diagnose("cannot hold a picture of %d x %d: %s", area.w, height, SDL_GetError());
       break;
     }
-    const auto* first = static_cast<const Uint8*>(picture.pixels) + (area.y + top) * picture.pitch + area.x * 4;
-    SDL_UpdateTexture(texture, nullptr, first, picture.pitch);
+    SDL_UpdateTexture(texture, nullptr, buffer->pixels, buffer->pitch);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // blending keyed edges would tint them green
     image.strips.push_back({texture, top, height});
   }
+  SDL_FreeSurface(buffer);
+  return image;
+}
+
+// Each picture is copied once as it is made (see CopyOnceUnseen).
+void CopyImagesOnceUnseen(const std::vector<const Image*>& made) {
+  std::vector<SDL_Texture*> textures;
+  for (const Image* image : made) {
+    for (const Strip& strip : image->strips) textures.push_back(strip.texture);
+  }
+  CopyOnceUnseen(textures);
+}
+
+int Keep(Image image) {
   images.push_back(std::move(image));
   return static_cast<int>(images.size()) - 1;
+}
+
+void KeyRows(Uint8* pixels, int pitch, int width, int rows, const std::optional<SDL_Color>& key) {
+  if (!key) return;
+  const std::uint32_t keyed = (key->r << 16) | (key->g << 8) | key->b;
+  for (int y = 0; y < rows; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * pitch);
+    for (int x = 0; x < width; ++x) {
+      if ((row[x] & 0xFFFFFF) == keyed) row[x] = keyed;
+    }
+  }
+}
+
+// libjpeg reports a broken file by calling this, which must not return.
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf back;
+};
+[[noreturn]] void LeaveJpeg(j_common_ptr decoder) { std::longjmp(reinterpret_cast<JpegError*>(decoder->err)->back, 1); }
+
+// A JPEG decoded a band of rows at a time straight into its strips' textures, so that neither
+// the whole picture nor a copy of a whole strip is ever held: the 640 x 15000 sky would
+// otherwise take 29 MB for its decoding on top of its 38 MB of textures. Nothing for a file
+// that is not a JPEG; an image without pixels, with one line said, for a broken one.
+std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>& key) {
+  constexpr int kBandRows = 128;
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return std::nullopt;
+  unsigned char start[2] = {0, 0};
+  const bool jpeg = std::fread(start, 1, 2, file) == 2 && start[0] == 0xFF && start[1] == 0xD8;
+  if (!jpeg || std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fclose(file);
+    return std::nullopt;
+  }
+  jpeg_decompress_struct decoder{};
+  JpegError error{};
+  decoder.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = LeaveJpeg;
+  Image image{0, 0, {}};
+  std::vector<std::uint32_t> band;
+  if (setjmp(error.back) != 0) {
+    char message[JMSG_LENGTH_MAX];
+    error.manager.format_message(reinterpret_cast<j_common_ptr>(&decoder), message);
+    Diagnose("cannot load %s: %s", path, message);
+    jpeg_destroy_decompress(&decoder);
+    std::fclose(file);
+    for (const Strip& strip : image.strips) SDL_DestroyTexture(strip.texture);
+    return Image{0, 0, {}};
+  }
+  jpeg_create_decompress(&decoder);
+  jpeg_stdio_src(&decoder, file);
+  jpeg_read_header(&decoder, TRUE);
+  decoder.out_color_space = JCS_EXT_BGRA;  // in memory B, G, R, A: ARGB8888 on this machine
+  jpeg_start_decompress(&decoder);
+  image.width = static_cast<int>(decoder.output_width);
+  image.height = static_cast<int>(decoder.output_height);
+  band.resize(static_cast<std::size_t>(image.width) * kBandRows);
+  for (int top = 0; top < image.height; top += rows_per_strip) {
+    const int height = std::min(rows_per_strip, image.height - top);
+    SDL_Texture* texture =
+        SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, height);
+    if (!texture) {
+      Diagnose("cannot hold a picture of %d x %d: %s", image.width, height, SDL_GetError());
+      break;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    image.strips.push_back({texture, top, height});
+    for (int done = 0; done < height;) {
+      const int rows = std::min(kBandRows, height - done);
+      for (int row = 0; row < rows;) {
+        JSAMPROW line = reinterpret_cast<JSAMPROW>(band.data() + static_cast<std::size_t>(row) * image.width);
+        row += static_cast<int>(jpeg_read_scanlines(&decoder, &line, 1));
+      }
+      KeyRows(reinterpret_cast<Uint8*>(band.data()), image.width * 4, image.width, rows, key);
+      const SDL_Rect rows_of_strip{0, done, image.width, rows};
+      SDL_UpdateTexture(texture, &rows_of_strip, band.data(), image.width * 4);
+      done += rows;
+    }
+  }
+  jpeg_abort_decompress(&decoder);
+  jpeg_destroy_decompress(&decoder);
+  std::fclose(file);
+  return image;
+}
+
+void Complete(const PendingPicture& picture) {
+  if (std::optional<Image> decoded = DecodeJpeg(picture.path.c_str(), picture.key)) {
+    images[static_cast<std::size_t>(picture.handle)] = std::move(*decoded);
+    return;
+  }
+  if (SDL_Surface* decoded = Decode(picture.path.c_str())) {
+    images[static_cast<std::size_t>(picture.handle)] =
+        MakeImage(*decoded, {0, 0, decoded->w, decoded->h}, picture.key);
+    SDL_FreeSurface(decoded);
+  }
 }
 
 }  // namespace
 
 const Image* FindImage(int handle) {
   if (handle < 0 || handle >= static_cast<int>(images.size())) return nullptr;
+  for (auto waiting = pending.begin(); waiting != pending.end(); ++waiting) {
+    if (waiting->handle != handle) continue;
+    const PendingPicture picture = std::move(*waiting);
+    pending.erase(waiting);
+    Complete(picture);
+    CopyImagesOnceUnseen({&images[static_cast<std::size_t>(handle)]});
+    break;
+  }
   return &images[static_cast<std::size_t>(handle)];
+}
+
+void FinishPendingPictures() {
+  if (pending.empty()) return;
+  std::vector<const Image*> made;
+  for (const PendingPicture& picture : pending) Complete(picture);
+  for (const PendingPicture& picture : pending) made.push_back(&images[static_cast<std::size_t>(picture.handle)]);
+  CopyImagesOnceUnseen(made);
+  pending.clear();
+  pending.shrink_to_fit();
 }
 
 void StartImages() {
@@ -97,6 +245,7 @@ void StopImages() {
     for (const Strip& strip : image.strips) SDL_DestroyTexture(strip.texture);
   }
   images.clear();
+  pending.clear();
   colour_key.reset();
 }
 
@@ -110,24 +259,21 @@ void SetColorKey(int red, int green, int blue) {
 int LoadImageFile(const char* path, int option /*always 0*/) {
   using namespace sdl_backend;
   NoteCall(Call::kLoadImageFile, path, option);
-  if (Headless()) {
-    // Not decoded: a readable file stands for a whole picture.
-    if (access(DataPath(path), R_OK) != 0) return -1;
-    return AddImage(SDL_Surface{}, {0, 0, 0, 0});
-  }
-  SDL_Surface* picture = LoadPicture(path);
-  if (!picture) return -1;
-  const int handle = AddImage(*picture, {0, 0, picture->w, picture->h});
-  SDL_FreeSurface(picture);
+  // A verified session draws nothing: a readable file stands for a whole picture.
+  if (Headless()) return access(DataPath(path), R_OK) == 0 ? Keep(Image{0, 0, {}}) : -1;
+  if (!LooksLikeAPicture(DataPath(path))) return -1;
+  const int handle = Keep(Image{0, 0, {}});
+  pending.push_back({handle, DataPath(path), colour_key});
   return handle;
 }
 
-// Tiles are cut row by row from the top, left to right within a row.
+// Tiles are cut row by row from the top, left to right within a row. Sheets are small and
+// their size decides which tiles they hold, so they are decoded at once.
 void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int tile_width, int tile_height,
                     int* handles, int option /*always 0*/) {
   using namespace sdl_backend;
   NoteCall(Call::kLoadImageTiles, path, tile_count, columns, rows, tile_width, tile_height, option);
-  SDL_Surface* sheet = LoadPicture(path);
+  SDL_Surface* sheet = Decode(DataPath(path));
   const SDL_Rect whole = sheet ? SDL_Rect{0, 0, sheet->w, sheet->h} : SDL_Rect{};
   for (int i = 0; i < tile_count; ++i) {
     handles[i] = -1;
@@ -135,8 +281,13 @@ void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int
     const SDL_Rect tile{i % columns * tile_width, i / columns * tile_height, tile_width, tile_height};
     SDL_Rect inside;
     if (SDL_IntersectRect(&tile, &whole, &inside) && SDL_RectEquals(&inside, &tile)) {
-      handles[i] = AddImage(*sheet, tile);
+      handles[i] = Keep(Headless() ? Image{tile_width, tile_height, {}} : MakeImage(*sheet, tile, colour_key));
     }
   }
   SDL_FreeSurface(sheet);
+  std::vector<const Image*> made;
+  for (int i = 0; i < tile_count; ++i) {
+    if (handles[i] >= 0) made.push_back(&images[static_cast<std::size_t>(handles[i])]);
+  }
+  CopyImagesOnceUnseen(made);
 }

@@ -91,68 +91,70 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
   return std::move(out.out());
 }
 
-std::optional<Replay> DecodeReplay(const std::vector<std::uint8_t>& bytes, std::string& error) {
-  if (bytes.size() > kMostReplayBytes) return Unusable(error, "larger than any replay");
-  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-    return Unusable(error, "not a replay of VOLUKIRA! (no VOLUKRPL at its start)");
-  }
-  // Everything but the checksum at the end is read with bounds; the checksum comes last, so
-  // that a cut file is called cut rather than damaged.
-  Reader in(bytes, bytes.size() < sizeof kMagic + 4 ? bytes.size() : bytes.size() - 4);
-  const std::string cut = "cut short";
+namespace {
+
+const char kCut[] = "cut short";
+
+// The parts of a replay after its magic, in order; each says what is wrong with its part, or
+// nothing.
+std::optional<std::string> ReadHeader(Reader& in, Replay& replay) {
   std::uint64_t value = 0;
   std::string magic;
   in.Text(magic, sizeof kMagic);
-  if (!in.Number(value, 2)) return Unusable(error, cut);
+  if (!in.Number(value, 2)) return kCut;
   if (value > kReplayFormat) {
-    return Unusable(error, "made by a newer VOLUKIRA! (replay format " + std::to_string(value) + ", this one reads " +
-                               std::to_string(kReplayFormat) + ")");
+    return "made by a newer VOLUKIRA! (replay format " + std::to_string(value) + ", this one reads " +
+           std::to_string(kReplayFormat) + ")";
   }
-  if (value == 0) return Unusable(error, "replay format 0 does not exist");
-
-  Replay replay;
-  if (!in.Number(value, 1)) return Unusable(error, cut);
-  if (value > kMostVersionText) return Unusable(error, "the game version is " + std::to_string(value) + " bytes long");
-  if (!in.Text(replay.game_version, value) || !in.Number(replay.seed, 8) || !in.Number(value, 4)) {
-    return Unusable(error, cut);
-  }
+  if (value == 0) return std::string("replay format 0 does not exist");
+  if (!in.Number(value, 1)) return kCut;
+  if (value > kMostVersionText) return "the game version is " + std::to_string(value) + " bytes long";
+  if (!in.Text(replay.game_version, value) || !in.Number(replay.seed, 8) || !in.Number(value, 4)) return kCut;
   replay.pump_count = static_cast<std::uint32_t>(value);
+  return std::nullopt;
+}
 
-  if (!in.Number(value, 4)) return Unusable(error, cut);
-  if (value > in.Left() / kRunBytes) {
-    return Unusable(error, "it claims " + std::to_string(value) + " runs of key states, more than the file holds");
+std::optional<std::string> ReadRuns(Reader& in, Replay& replay) {
+  std::uint64_t count = 0;
+  if (!in.Number(count, 4)) return kCut;
+  if (count > in.Left() / kRunBytes) {
+    return "it claims " + std::to_string(count) + " runs of key states, more than the file holds";
   }
-  replay.runs.resize(value);
+  if (count == 0) return std::string("it holds no pump");
+  replay.runs.resize(count);
   std::uint64_t pumps = 0;
   for (PumpRun& run : replay.runs) {
     std::uint64_t state = 0;
     std::uint64_t length = 0;
     in.Number(state, 1);
     in.Number(length, 4);
-    if (state > pump_state::kAll) return Unusable(error, "a key state has unknown bits");
-    if (length == 0) return Unusable(error, "a run of key states is empty");
+    if (state > pump_state::kAll) return std::string("a key state has unknown bits");
+    if (length == 0) return std::string("a run of key states is empty");
     run = {static_cast<std::uint8_t>(state), static_cast<std::uint32_t>(length)};
     pumps += length;
   }
   if (pumps != replay.pump_count) {
-    return Unusable(error, "its runs of key states add up to " + std::to_string(pumps) + " pumps, not " +
-                               std::to_string(replay.pump_count));
+    return "its runs of key states add up to " + std::to_string(pumps) + " pumps, not " +
+           std::to_string(replay.pump_count);
   }
   for (std::size_t i = 0; i < replay.runs.size(); ++i) {
     const bool last = i + 1 == replay.runs.size();
     const bool closed = replay.runs[i].state & pump_state::kClosed;
     if (closed != last || (last && replay.runs[i].length != 1)) {
-      return Unusable(error, "the window is not closed exactly at its last pump");
+      return std::string("the window is not closed exactly at its last pump");
     }
   }
-  if (replay.runs.empty()) return Unusable(error, "it holds no pump");
+  return std::nullopt;
+}
 
-  if (!in.Number(value, 4)) return Unusable(error, cut);
-  if (value > in.Left() / kCheckpointBytes) {
-    return Unusable(error, "it claims " + std::to_string(value) + " checkpoints, more than the file holds");
+std::optional<std::string> ReadCheckpoints(Reader& in, Replay& replay) {
+  std::uint64_t count = 0;
+  if (!in.Number(count, 4)) return kCut;
+  if (count > in.Left() / kCheckpointBytes) {
+    return "it claims " + std::to_string(count) + " checkpoints, more than the file holds";
   }
-  if (value == 0) return Unusable(error, "it holds no checkpoint");
-  replay.checkpoints.resize(value);
+  if (count == 0) return std::string("it holds no checkpoint");
+  replay.checkpoints.resize(count);
   std::uint32_t frames_before = 0;
   for (Checkpoint& checkpoint : replay.checkpoints) {
     std::uint64_t frames = 0;
@@ -165,17 +167,41 @@ std::optional<Replay> DecodeReplay(const std::vector<std::uint8_t>& bytes, std::
     checkpoint.frames_shown = static_cast<std::uint32_t>(frames);
     checkpoint.frame_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(frame_count));
     checkpoint.soul_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(soul_count));
-    if (checkpoint.frames_shown < frames_before) return Unusable(error, "its checkpoints go back in time");
+    if (checkpoint.frames_shown < frames_before) return std::string("its checkpoints go back in time");
     frames_before = checkpoint.frames_shown;
   }
-  if (in.Left() != 0) return Unusable(error, std::to_string(in.Left()) + " bytes more than its contents");
-  if (bytes.size() < in.At() + 4) return Unusable(error, cut);
-  std::uint64_t stored = 0;
-  Reader checksum(bytes, bytes.size());
+  if (in.Left() != 0) return std::to_string(in.Left()) + " bytes more than its contents";
+  return std::nullopt;
+}
+
+// The checksum stands in the four bytes after the contents.
+std::optional<std::string> CheckTheSum(const std::vector<std::uint8_t>& bytes, std::size_t contents) {
+  if (bytes.size() < contents + 4) return kCut;
+  Reader in(bytes, bytes.size());
   std::string skipped;
-  checksum.Text(skipped, in.At());
-  checksum.Number(stored, 4);
-  if (stored != Crc32(bytes.data(), in.At())) return Unusable(error, "its checksum does not match: the file is damaged");
+  std::uint64_t stored = 0;
+  in.Text(skipped, contents);
+  in.Number(stored, 4);
+  if (stored != Crc32(bytes.data(), contents)) return std::string("its checksum does not match: the file is damaged");
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Replay> DecodeReplay(const std::vector<std::uint8_t>& bytes, std::string& error) {
+  if (bytes.size() > kMostReplayBytes) return Unusable(error, "larger than any replay");
+  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    return Unusable(error, "not a replay of VOLUKIRA! (no VOLUKRPL at its start)");
+  }
+  // Everything but the checksum at the end is read with bounds; the checksum comes last, so
+  // that a cut file is called cut rather than damaged.
+  Reader in(bytes, bytes.size() < sizeof kMagic + 4 ? bytes.size() : bytes.size() - 4);
+  Replay replay;
+  std::optional<std::string> wrong = ReadHeader(in, replay);
+  if (!wrong) wrong = ReadRuns(in, replay);
+  if (!wrong) wrong = ReadCheckpoints(in, replay);
+  if (!wrong) wrong = CheckTheSum(bytes, in.At());
+  if (wrong) return Unusable(error, *wrong);
   return replay;
 }
 

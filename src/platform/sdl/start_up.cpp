@@ -32,14 +32,15 @@ std::string ExecutableFolder() {
 std::optional<std::string> ChooseDataFolder(const std::string& given) {
   if (!given.empty()) {
     if (HoldsGameFiles(given)) return given;
-    Diagnose("--data %s: the game's files are not there (no folder %s/file)", given.c_str(), given.c_str());
+    Diagnose("--data %s: the game's files are not there (no pictures of the game in %s/file)", given.c_str(),
+             given.c_str());
     return std::nullopt;
   }
   const std::vector<std::string> places = DataFolderPlaces(ExecutableFolder());
   if (std::optional<std::string> found = FirstHoldingGameFiles(places)) return found;
   std::string tried;
   for (const std::string& place : places) tried += (tried.empty() ? "" : ", ") + place;
-  Diagnose("the game's files (a folder file/) are in none of: %s; install the game (make install) or name "
+  Diagnose("the game's files (a folder file/ with its pictures) are in none of: %s; install the game (make install) or name "
            "their folder with --data DIR",
            tried.c_str());
   return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace sdl_backend {
@@ -18,6 +19,13 @@ int MissingGlyphs(const char* text);
 // How far the pen moves across the longest line of the UTF-8 text, as written (not looked up
 // in a catalogue), at the current text size; -1 when there is no face.
 int TextWidth(const char* text);
+
+// The picture built into the program under a resource id, with its colour key set as the window
+// gets it; null when there is none. The caller frees it.
+SDL_Surface* IconPicture(int resource_id);
+
+// How many glyphs the text service has rendered and keeps.
+int RenderedGlyphs();
 
 // Frame pacing on (the default) or off: off, PresentFrame shows the frame at once, so that a
 // benchmark measures the cost of a frame alone.

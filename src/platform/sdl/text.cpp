@@ -22,15 +22,15 @@
 namespace sdl_backend {
 namespace {
 
-// Every character the game writes, and every character its texts are translated into (the
-// English catalogue writes printable ASCII and the game's arrows): the default face must have
-// them all.
-constexpr char kGameCharacters[] =
-    "操作説明方向キー　←→で移動SPACEキーでジャンプ押しっぱなしで滑空あなたはの魂を天国へ導きました"
-    "RETURNキーでもう一度あと少し！PLEASE PUSH RETURN KEY0123456789-";
-constexpr char kTranslatedCharacters[] =
+// Every text the game writes, the digits standing for the numbers it formats.
+constexpr const char* kGameTexts[] = {
+    "操作説明", "方向キー　←→で移動", "SPACEキーでジャンプ", "押しっぱなしで滑空", "あなたは", "の魂を天国へ導きました\n",
+    "RETURNキーでもう一度", "あと少し！", "PLEASE PUSH RETURN KEY", "0123456789-",
+};
+// The characters of texts translated into a language in Latin letters, as the English catalogue
+// is: the face is chosen to have them too, whatever the language shown.
+constexpr char kLatinCharacters[] =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
-
 
 struct Face {
   int size;
@@ -49,6 +49,7 @@ std::string font_file;
 int font_index = 0;
 bool embolden = false;  // the face has no semi-bold of its own: each glyph is widened by a pixel
 std::vector<Face> faces;
+std::vector<int> warm_sizes;  // sizes at which every character of the game is rendered
 std::unordered_map<std::uint64_t, Glyph> glyphs;
 int text_size = 16;
 int text_style = 0;
@@ -73,8 +74,10 @@ char32_t NextCharacter(const char*& text) {
 bool FindDefaultFont() {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("ＭＳ ゴシック,monospace:lang=ja:weight=demibold"));
   FcCharSet* needed = FcCharSetCreate();
-  for (const char* text = kGameCharacters; *text;) FcCharSetAddChar(needed, NextCharacter(text));
-  for (const char* text = kTranslatedCharacters; *text;) FcCharSetAddChar(needed, NextCharacter(text));
+  for (const char* game_text : kGameTexts) {
+    for (const char* text = game_text; *text;) FcCharSetAddChar(needed, NextCharacter(text));
+  }
+  for (const char* text = kLatinCharacters; *text;) FcCharSetAddChar(needed, NextCharacter(text));
   FcPatternAddCharSet(pattern, FC_CHARSET, needed);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -210,11 +213,44 @@ void DrawLayer(const Face& face, int x, int y, const char* text, bool outline, s
   }
 }
 
+// Every character of the game's texts as they are shown (in the player's language), once each.
+std::vector<char32_t> ShownCharacters() {
+  std::vector<char32_t> codes;
+  for (const char* game_text : kGameTexts) {
+    for (const char* text = Translated(game_text); *text;) {
+      const char32_t code = NextCharacter(text);
+      if (code >= U' ') codes.push_back(code);
+    }
+  }
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  return codes;
+}
+
+// The first text drawn at a size renders every character the game shows at that size, in
+// every style, so that a frame of play that shows a new number or text renders nothing new
+// and copies no glyph for the first time.
+void WarmGlyphs(const Face& face) {
+  if (std::find(warm_sizes.begin(), warm_sizes.end(), face.size) != warm_sizes.end()) return;
+  warm_sizes.push_back(face.size);
+  std::vector<SDL_Texture*> rendered;
+  const std::vector<char32_t> codes = ShownCharacters();
+  for (const bool outline : {false, true}) {
+    for (const bool smooth : {false, true}) {
+      for (const char32_t code : codes) {
+        if (SDL_Texture* texture = GlyphOf(face, outline, smooth, code).texture) rendered.push_back(texture);
+      }
+    }
+  }
+  CopyOnceUnseen(rendered);
+}
+
 // The top-left corner of the first line is at (x, y); each line break starts a new line
 // below, so a break at the very end leaves no mark.
 void DrawText(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
   const Face* face = FaceOfSize(text_size);
   if (!face) return;
+  WarmGlyphs(*face);
   if (text_style & kTextStyleOutline) DrawLayer(*face, x, y, text, true, outline_color);
   DrawLayer(*face, x, y, text, false, color);
 }
@@ -232,8 +268,8 @@ void StartText() {
   ttf_started = true;
   if (!FindDefaultFont()) return;
   const Face* face = FaceOfSize(text_size);
-  const int missing =
-      face ? CountMissing(face->font, kGameCharacters) + CountMissing(face->font, kTranslatedCharacters) : 0;
+  int missing = 0;
+  for (const char32_t code : ShownCharacters()) missing += face && !TTF_GlyphIsProvided32(face->font, code);
   if (missing > 0) Diagnose("the font lacks %d of the game's characters", missing);
 }
 
@@ -246,6 +282,7 @@ void StopText() {
     TTF_CloseFont(face.font);
   }
   faces.clear();
+  warm_sizes.clear();
   font_file.clear();
   if (ttf_started) TTF_Quit();
   ttf_started = false;
@@ -293,6 +330,8 @@ int TextWidth(const char* text) {
   }
   return widest;
 }
+
+int RenderedGlyphs() { return static_cast<int>(glyphs.size()); }
 
 int MissingGlyphs(const char* text) {
   const Face* face = FaceOfSize(text_size);

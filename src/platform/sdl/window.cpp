@@ -9,12 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/field_scaling.h"
 #include "platform/sdl/instance_lock.h"
 #include "platform/sdl/session.h"
+#include "platform/sdl/test_access.h"
 
 namespace sdl_backend {
 
@@ -50,19 +53,28 @@ bool DisplayReachable() {
 
 void SetIcon(SDL_Window* window, int resource_id) {
   if (resource_id == 0) return;
-  const Resource* resource = FindResource(resource_id);
-  SDL_Surface* icon =
-      resource ? SDL_LoadBMP_RW(SDL_RWFromConstMem(resource->bytes, static_cast<int>(resource->size)), 1)
-               : nullptr;
+  SDL_Surface* icon = IconPicture(resource_id);
   if (!icon) {
     Diagnose("no window icon: resource %d is not a picture of the program", resource_id);
     return;
   }
-  // The icon's pure green background is left out, as in every picture of the game.
-  SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 255, 0));
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }
+
+}  // namespace
+
+SDL_Surface* IconPicture(int resource_id) {
+  const Resource* resource = FindResource(resource_id);
+  SDL_Surface* icon =
+      resource ? SDL_LoadBMP_RW(SDL_RWFromConstMem(resource->bytes, static_cast<int>(resource->size)), 1)
+               : nullptr;
+  // The icon's pure green background is left out, as in every picture of the game.
+  if (icon) SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 255, 0));
+  return icon;
+}
+
+namespace {
 
 // The OpenGL implementation behind a renderer that was just made, or null if it is not one.
 const char* OpenGlRenderer(SDL_Renderer* renderer) {
@@ -80,17 +92,39 @@ bool IsSoftwareRasteriser(const char* gl_renderer) {
                          std::strstr(gl_renderer, "Software Rasterizer"));
 }
 
+// Whether the machine has a GPU that OpenGL could run on: a render node under /dev/dri.
+// Without one, OpenGL can only be a software rasteriser, and trying it costs a third of a
+// second and tens of megabytes.
+bool HasGpu() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
+// SDL's software renderer, writing to the window directly rather than through OpenGL.
+SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 // A hardware-accelerated renderer where there is one. Where the only "accelerated" one is an
-// OpenGL software rasteriser, SDL's own software renderer is several times cheaper, provided
-// it writes to the window directly rather than through OpenGL. Vsync is asked for only where
-// the display runs at the game's rate, to avoid tearing; the game's own clock sets its pace.
+// OpenGL software rasteriser, SDL's own software renderer is several times cheaper. Vsync is
+// asked for only where the display runs at the game's rate, to avoid tearing; the game's own
+// clock sets its pace.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   const char* video_driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   SDL_Renderer* renderer = nullptr;
   bool vsync = false;
   char passed_over[160] = "";
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || std::strcmp(video_driver, "dummy") == 0) {
+  if (asked || std::strcmp(video_driver, "dummy") == 0) {
+    if (asked && std::strcmp(asked, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer = SDL_CreateRenderer(window, -1, 0);
+  } else if (!HasGpu()) {
+    std::snprintf(passed_over, sizeof passed_over, " (no GPU for OpenGL)");
+    renderer = SoftwareRenderer(window);
   } else {
     SDL_DisplayMode mode;
     vsync = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
@@ -103,8 +137,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
       renderer = nullptr;
     }
     if (!renderer) {
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      renderer = SoftwareRenderer(window);
       vsync = false;
     }
   }
@@ -112,7 +145,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
     Inform("renderer %s%s on the %s video driver%s", info.name, vsync ? " with vsync" : "", video_driver,
-             passed_over);
+           passed_over);
   }
   return renderer;
 }

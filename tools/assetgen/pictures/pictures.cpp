@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "pictures/raster.h"
@@ -70,6 +71,19 @@ std::vector<Output> MakeAll() {
   return all;
 }
 
+// The desktop icons, data/icons/NxN.png: the window icon's design drawn afresh at each size up to
+// 64, where the one-pixel ink still reads as pixel art; 128 and 256 are the 64 enlarged two and
+// four times, every pixel a crisp block.
+bool WriteDesktopIcons(const std::string& folder) {
+  bool ok = true;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const Image icon = size <= 64 ? IconPicture(size) : Enlarge(IconPicture(64), size / 64);
+    const std::string n = std::to_string(size);
+    ok = SaveKeyedPng(icon, folder + "/" + n + "x" + n + ".png") && ok;
+  }
+  return ok;
+}
+
 }  // namespace
 }  // namespace pictures
 
@@ -81,7 +95,7 @@ bool WritePictures(const std::string& root) {
   }
   const std::vector<Output> all = MakeAll();
   std::error_code error;
-  for (const char* folder : {"/file", "/build", "/src/platform/sdl"}) {
+  for (const char* folder : {"/file", "/build", "/src/platform/sdl", "/data/icons"}) {
     std::filesystem::create_directories(root + folder, error);
   }
   bool ok = true;
@@ -93,6 +107,7 @@ bool WritePictures(const std::string& root) {
   const Image icon = IconPicture();
   ok = WriteIcon(icon, root + "/src/platform/sdl/icon_103.inc") && ok;
   entries.push_back({"icon 103", &icon});
+  ok = WriteDesktopIcons(root + "/data/icons") && ok;
   ok = SavePng(ContactSheet(entries), root + "/build/assets-sheet.png") && ok;
   IMG_Quit();
   return ok;

@@ -151,6 +151,27 @@ bool SavePng(const Image& image, const std::string& path) {
   return Save(image, path, [](SDL_Surface* s, const char* p) { return IMG_SavePNG(s, p); });
 }
 
+bool SaveKeyedPng(const Image& image, const std::string& path) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.w, image.h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (s != nullptr) {
+    for (int y = 0; y < image.h; ++y) {
+      auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+      for (int x = 0; x < image.w; ++x) {
+        const Rgb c = image.At(x, y);
+        const bool keyed = c == kKey;
+        row[4 * x] = keyed ? 0 : c.r;
+        row[4 * x + 1] = keyed ? 0 : c.g;
+        row[4 * x + 2] = keyed ? 0 : c.b;
+        row[4 * x + 3] = keyed ? 0 : 255;
+      }
+    }
+  }
+  const bool ok = s != nullptr && IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
 std::vector<std::uint8_t> IndexedBmpBytes(const Image& image) {
   // The palette lists the colours in order of first appearance, padded to 256 entries.
   std::map<std::uint32_t, std::size_t> index;

@@ -73,6 +73,8 @@ struct Canvas {
 bool SaveBmp(const Image& image, const std::string& path);
 bool SaveJpg(const Image& image, const std::string& path, int quality);
 bool SavePng(const Image& image, const std::string& path);
+// A PNG with an alpha channel: the key colour becomes fully transparent (desktop icons).
+bool SaveKeyedPng(const Image& image, const std::string& path);
 // The bytes of an 8-bit palettised BMP of the image; empty if it has more than 256 colours.
 std::vector<std::uint8_t> IndexedBmpBytes(const Image& image);
 

@@ -271,27 +271,30 @@ Image PlatePicture(PlateSide side) {
   return s.Finish();
 }
 
-Image IconPicture() {
-  Sprite s(24, 24);
+Image IconPicture(int size) {
+  // Drawn on a 24-pixel grid scaled to `size`: at 24 these are the window icon's own pixels.
+  const float k = static_cast<float>(size) / 24.0f;
+  const auto at = [k](float x, float y) { return Vec{x * k, y * k}; };
+  Sprite s(size, size);
   // The wings, then the face with its halo, on the key: the window shows the icon's shape.
   for (const float side : {-1.0f, 1.0f}) {
-    for (int k = 0; k < 3; ++k) {
-      const Vec base{12.0f + side * 5.0f, 13.0f + k * 1.5f};
-      s.Paint(Stroke(base, base + Vec{side * (8.5f - k), 4.0f + k * 2.5f - 6.0f}, 2.3f, 1.0f),
-              Flat(kFeather.steps[3 - k % 2]), kFeather.steps[0]);
+    for (int i = 0; i < 3; ++i) {
+      const Vec base = at(12.0f + side * 5.0f, 13.0f + i * 1.5f);
+      s.Paint(Stroke(base, base + at(side * (8.5f - i), 4.0f + i * 2.5f - 6.0f), 2.3f * k, 1.0f * k),
+              Flat(kFeather.steps[3 - i % 2]), kFeather.steps[0]);
     }
   }
-  s.Paint(Minus(Ellipse({12.0f, 3.6f}, 6.0f, 2.0f), Ellipse({12.0f, 3.6f}, 3.6f, 0.8f)), Flat(kGold.steps[2]), kInk);
-  s.Paint(Ellipse({12.0f, 13.0f}, 7.0f, 6.8f), Rounded({12.0f, 12.5f}, 7.0f, 7.0f, kHair), kInk);
-  s.Paint(Ellipse({12.0f, 15.0f}, 5.4f, 5.0f), Rounded({12.0f, 14.5f}, 5.4f, 5.4f, kSkin, 0.15f), kHair.steps[0]);
-  s.Paint(Intersect(Ellipse({12.0f, 15.0f}, 5.4f, 5.0f),
-                    [](Vec p) { return p.y < 11.5f + std::fabs(std::sin(p.x * 1.1f)); }),
-          Rounded({12.0f, 12.5f}, 7.0f, 7.0f, kHair));
-  for (const int x : {9, 14}) {
-    s.Dot(x, 15, kEyeDark);
-    s.Dot(x, 16, kEyeDark);
-  }
-  for (const int x : {8, 15}) s.Dot(x, 18, kBlush);
+  s.Paint(Minus(Ellipse(at(12.0f, 3.6f), 6.0f * k, 2.0f * k), Ellipse(at(12.0f, 3.6f), 3.6f * k, 0.8f * k)),
+          Flat(kGold.steps[2]), kInk);
+  s.Paint(Ellipse(at(12.0f, 13.0f), 7.0f * k, 6.8f * k), Rounded(at(12.0f, 12.5f), 7.0f * k, 7.0f * k, kHair), kInk);
+  s.Paint(Ellipse(at(12.0f, 15.0f), 5.4f * k, 5.0f * k), Rounded(at(12.0f, 14.5f), 5.4f * k, 5.4f * k, kSkin, 0.15f),
+          kHair.steps[0]);
+  s.Paint(Intersect(Ellipse(at(12.0f, 15.0f), 5.4f * k, 5.0f * k),
+                    [k](Vec p) { return p.y < (11.5f + std::fabs(std::sin(p.x / k * 1.1f))) * k; }),
+          Rounded(at(12.0f, 12.5f), 7.0f * k, 7.0f * k, kHair));
+  // The eyes, two pixels tall at 24, and the blush below them.
+  for (const float x : {9.5f, 14.5f}) s.Paint(Ellipse(at(x, 16.0f), 0.5f * k, 1.0f * k), Flat(kEyeDark));
+  for (const float x : {8.5f, 15.5f}) s.Paint(Circle(at(x, 18.5f), 0.5f * k), Flat(kBlush));
   return s.Finish();
 }
 

@@ -24,7 +24,7 @@ Image ReaperPicture();
 Image SoulSheet(SoulHue hue);
 // 160 × 60 plaques under the HUD numbers.
 Image PlatePicture(PlateSide side);
-// 24 × 24 on the key: the window icon, the angel's face between its wings.
-Image IconPicture();
+// size × size on the key: the angel's face between its wings. At 24 it is the window icon.
+Image IconPicture(int size = 24);
 
 }  // namespace pictures

@@ -1,0 +1,191 @@
+// The game against a minimal SDL program, measured from outside on the display it is given
+// (`make bench` runs it under Xvfb): the time from exec to the first presented frame, the peak
+// resident memory, the CPU used, late frames and the heap allocations in warm frames of a
+// scripted stretch of play, on every thread. Runs alternate between the two programs; the
+// figures are medians.
+//   volukira_start_up_bench GAME MINIMAL PROBE DATA_FOLDER [ROUNDS]
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/replay_file.h"
+
+extern char** environ;
+
+namespace {
+
+namespace pump_state = sdl_backend::pump_state;
+constexpr int kPlayFrames = 420;  // 120 to warm up, then 300 counted
+
+struct Run {
+  double start_up_ms = 0;
+  double peak_mb = 0;
+  double cpu_percent = 0;
+  std::string allocations;  // the probe's summary
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+long long NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// Runs the program with the probe and `variables` added to the environment; fills what the
+// run tells.
+Run RunProgram(std::vector<std::string> words, const std::string& probe, const std::vector<std::string>& variables) {
+  std::vector<std::string> environment{"LD_PRELOAD=" + probe};
+  for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+  environment.insert(environment.end(), variables.begin(), variables.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const long long started = NowNs();
+  pid_t child = 0;
+  Run run;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return run;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  const double seconds = static_cast<double>(NowNs() - started) / 1e9;
+  run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  run.cpu_percent = 100.0 * cpu / seconds;
+  for (const std::string& variable : variables) {
+    const std::string name = variable.substr(0, variable.find('='));
+    const std::string file = variable.substr(variable.find('=') + 1);
+    if (name == "PROBE_FIRST_PRESENT") run.start_up_ms = static_cast<double>(std::stoll(Slurp(file)) - started) / 1e6;
+    if (name == "PROBE_ALLOCATIONS") run.allocations = Slurp(file);
+  }
+  return run;
+}
+
+// A session for the game to play: Return on the title and on the instructions, then frames of
+// play with the angel jumping and sweeping from side to side, then the window closed.
+void WriteScriptedPlay(const std::string& path) {
+  sdl_backend::Replay play;
+  play.game_version = "bench";
+  play.seed = 1;
+  play.runs = {{pump_state::kReturn, 2}, {0, 100}};
+  for (int sweep = 0; sweep < (kPlayFrames - 100) / 40; ++sweep) {
+    play.runs.push_back({pump_state::kSpace, 10});
+    play.runs.push_back({sweep % 2 ? pump_state::kLeft : pump_state::kRight, 30});
+  }
+  play.runs.push_back({pump_state::kClosed, 1});
+  for (const sdl_backend::PumpRun& run : play.runs) play.pump_count += run.length;
+  play.checkpoints = {{0, 0, 0, 0}};
+  const std::vector<std::uint8_t> bytes = sdl_backend::EncodeReplay(play);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+// Keeps one core busy while it lives.
+struct BusyCore {
+  BusyCore() {
+    pid = fork();
+    if (pid == 0) {
+      for (volatile unsigned long spin = 0;; ++spin) {
+      }
+    }
+  }
+  ~BusyCore() {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  pid_t pid;
+};
+
+void Report(const char* what, double game, double minimal, const char* unit) {
+  std::printf("%-34s game %9.1f %-3s  minimal %8.1f %-3s  ratio %6.2f\n", what, game, unit, minimal, unit,
+              minimal > 0 ? game / minimal : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s GAME MINIMAL PROBE DATA_FOLDER [ROUNDS]\n", argv[0]);
+    return 2;
+  }
+  const std::string game = argv[1];
+  const std::string minimal = argv[2];
+  const std::string probe = argv[3];
+  const std::string data = argv[4];
+  const int rounds = argc > 5 ? std::atoi(argv[5]) : 5;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("volukira-start-up-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string play = (folder / "play.vkr").string();
+  const std::string first_present = "PROBE_FIRST_PRESENT=" + (folder / "first").string();
+  const std::string allocations = "PROBE_ALLOCATIONS=" + (folder / "allocations").string();
+  WriteScriptedPlay(play);
+  const std::vector<std::string> game_start{game, "--data", data};
+  const std::vector<std::string> game_play{game, "--data", data, "--replay", play};
+  const std::vector<std::string> minimal_play{minimal, std::to_string(kPlayFrames)};
+
+  std::vector<double> start_game, start_minimal, peak_game, peak_minimal, cpu_game, cpu_minimal;
+  std::vector<double> busy_game, busy_minimal;
+  std::string allocations_game, allocations_minimal;
+  for (int round = 0; round < rounds; ++round) {
+    start_minimal.push_back(RunProgram({minimal}, probe, {first_present}).start_up_ms);
+    start_game.push_back(RunProgram(game_start, probe, {first_present}).start_up_ms);
+  }
+  for (int round = 0; round < std::max(1, rounds / 2); ++round) {
+    const Run m = RunProgram(minimal_play, probe, {allocations});
+    const Run g = RunProgram(game_play, probe, {allocations});
+    peak_minimal.push_back(m.peak_mb);
+    peak_game.push_back(g.peak_mb);
+    cpu_minimal.push_back(m.cpu_percent);
+    cpu_game.push_back(g.cpu_percent);
+    allocations_minimal = m.allocations;
+    allocations_game = g.allocations;
+  }
+  {
+    const BusyCore busy;
+    busy_minimal.push_back(RunProgram(minimal_play, probe, {allocations}).cpu_percent);
+    const Run g = RunProgram(game_play, probe, {allocations});
+    busy_game.push_back(g.cpu_percent);
+    std::printf("with one core busy, the game's frames: %s\n", g.allocations.c_str());
+  }
+  std::filesystem::remove_all(folder);
+
+  Report("exec to first present (median)", Median(start_game), Median(start_minimal), "ms");
+  Report("peak resident memory (median)", Median(peak_game), Median(peak_minimal), "MB");
+  Report("CPU while playing (median)", Median(cpu_game), Median(cpu_minimal), "%");
+  Report("CPU with one core busy", Median(busy_game), Median(busy_minimal), "%");
+  std::printf("warm frames of play, game:    %s\n", allocations_game.c_str());
+  std::printf("warm frames of play, minimal: %s\n", allocations_minimal.c_str());
+  std::printf("(allocating: frames with a heap allocation outside the present and SDL's reading of events;\n"
+              " most: the most in one frame; inside_io: allocations within presents and event reading;\n"
+              " late: frames shown over 25 ms after the one before)\n");
+  return 0;
+}

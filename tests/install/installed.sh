@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# The game as installed. One step per call, in this order (the later steps use the first's install):
+#   install     cmake --install into WORK/stage (DESTDIR) with the prefix /opt/volukira: exactly the
+#               expected files, each the same as its source, and a manifest that lists them
+#   validate    desktop-file-validate, appstreamcli and groff find nothing to say about the installed
+#               entries, and the entries name each other, the program and its version rightly
+#   start       the installed game, started from / headless with --verbose, reads its files from its
+#               own share/volukira and its English texts from share/locale, says of none that it
+#               cannot load it, and SIGTERM (what closing the window does) ends it with status 0
+#   package     cpack's .deb (for /usr) holds the same files with the same contents, is named
+#               volukira_<version>_<arch>.deb and depends on SDL2's libraries and the font
+#   uninstall   make uninstall's script removes what the manifest lists and the game's emptied folders,
+#               and nothing that another program put beside them
+# Usage: installed.sh STEP SOURCE_DIR BUILD_DIR WORK
+set -uo pipefail
+step=$1
+source_dir=$2
+build_dir=$3
+work=$4
+
+prefix=/opt/volukira
+root=$work/stage$prefix
+app_id=io.github.volukira.Volukira
+sizes=(16 24 32 48 64 128 256)
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# Every file an install holds, relative to the prefix.
+expected_files() {
+  echo bin/volukira
+  echo share/applications/$app_id.desktop
+  echo share/metainfo/$app_id.metainfo.xml
+  echo share/man/man6/volukira.6
+  echo share/doc/volukira/copyright
+  for n in "${sizes[@]}"; do echo "share/icons/hicolor/${n}x$n/apps/$app_id.png"; done
+  for f in "$source_dir"/file/*; do echo "share/volukira/file/$(basename "$f")"; done
+  grep -v '^#' "$source_dir/po/LINGUAS" | while read -r language; do
+    echo "share/locale/$language/LC_MESSAGES/volukira.mo"
+  done
+}
+
+# The files (and links) under a folder, relative to it, sorted.
+files_under() {
+  (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
+}
+
+# Where each installed file comes from in the source tree (all but the program).
+source_of() {
+  case $1 in
+    share/applications/*) echo "data/$app_id.desktop" ;;
+    share/metainfo/*) echo "data/$app_id.metainfo.xml" ;;
+    share/man/man6/*) echo data/volukira.6 ;;
+    share/doc/volukira/copyright) echo LICENSE ;;
+    share/icons/hicolor/*) local size=${1#share/icons/hicolor/}; echo "data/icons/${size%%/*}.png" ;;
+    share/volukira/file/*) echo "file/${1#share/volukira/file/}" ;;
+    *) return 1 ;;
+  esac
+}
+
+# Every file but the program is its source, byte for byte: $1 is the folder of the prefix.
+same_as_sources() {
+  local status=0 rel src
+  while read -r rel; do
+    src=$(source_of "$rel") || continue
+    cmp -s "$source_dir/$src" "$1/$rel" || { echo "FAILED: $rel is not $src" >&2; status=1; }
+  done <"$work/expected.txt"
+  return "$status"
+}
+
+install_step() {
+  rm -rf "$work"
+  mkdir -p "$work"
+  DESTDIR="$work/stage" cmake --install "$build_dir" --prefix "$prefix" --component volukira \
+    >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+  # Kept for the uninstall step: the next install or package writes over the build folder's copy.
+  cp "$build_dir/install_manifest_volukira.txt" "$work/manifest.txt" || fail "no install manifest"
+
+  expected_files | LC_ALL=C sort >"$work/expected.txt"
+  files_under "$root" >"$work/installed.txt"
+  diff -u "$work/expected.txt" "$work/installed.txt" >&2 ||
+    fail "the installed files are not those expected (- missing, + extra)"
+  [ -x "$root/bin/volukira" ] || fail "bin/volukira is not executable"
+  same_as_sources "$root" || fail "installed files differ from their sources"
+  sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort | diff -u "$work/installed.txt" - >&2 ||
+    fail "the manifest does not list exactly the installed files"
+  echo "installed $(wc -l <"$work/installed.txt") files, each where and as expected"
+}
+
+validate_step() {
+  local desktop=$root/share/applications/$app_id.desktop
+  local metainfo=$root/share/metainfo/$app_id.metainfo.xml
+  local man=$root/share/man/man6/volukira.6
+  local out
+
+  out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+  [ -z "$out" ] || fail "desktop-file-validate has something to say: $out"
+  out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+  ! grep -qE '^[EW]:' <<<"$out" || fail "appstreamcli validate warns: $out"
+  out=$(groff -man -Tutf8 -ww -z "$man" 2>&1) || fail "groff: $out"
+  [ -z "$out" ] || fail "groff warns about the manual page: $out"
+
+  # The entries point at what was installed.
+  local exec icon launchable binary
+  exec=$(sed -n 's/^Exec=//p' "$desktop")
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  [ -x "$root/bin/$exec" ] || fail "the desktop entry runs '$exec', which is not in bin/"
+  for n in "${sizes[@]}"; do
+    [ -f "$root/share/icons/hicolor/${n}x$n/apps/$icon.png" ] || fail "no ${n}x$n icon named $icon, as the entry says"
+  done
+  launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+  [ -f "$root/share/applications/$launchable" ] || fail "the metainfo launches $launchable, which is not installed"
+  binary=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
+  [ -x "$root/bin/$binary" ] || fail "the metainfo provides the binary '$binary', which is not in bin/"
+
+  # They tell the program's version: the newest release and the page's footer.
+  local version release
+  version=$("$root/bin/volukira" --version) || fail "volukira --version failed"
+  version=${version##* }
+  release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
+  [ "$release" = "$version" ] || fail "the newest release in the metainfo is '$release', the program is $version"
+  grep -q "^\.TH VOLUKIRA 6 .*\"VOLUKIRA! $version\"" "$man" || fail "the manual page is not of version $version"
+  echo "desktop entry, metainfo and manual page valid, naming the installed program, icon and version $version"
+}
+
+start_step() {
+  unshare -n true 2>/dev/null || { echo "cannot make a network namespace here: not run"; exit 77; }
+  local status
+  game_pid=""
+  trap '[ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null' EXIT
+  # In a network namespace of its own the game cannot meet another copy's instance lock.
+  (cd / && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy unshare -n "$root/bin/volukira" --verbose --lang en) \
+    2>"$work/game.log" &
+  game_pid=$!
+  # The title's music is opened once every picture and sound is loaded: from the installed folder.
+  local title_music=$root/share/volukira/file/title.mp3 opened=""
+  for _ in $(seq 300); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    if ls -l "/proc/$game_pid/fd" 2>/dev/null | grep -qF -- "-> $title_music"; then
+      opened=yes
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$opened" ] || { cat "$work/game.log" >&2; fail "the game never opened $title_music"; }
+  kill -TERM "$game_pid"
+  for _ in $(seq 200); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 20 s after SIGTERM"
+  wait "$game_pid"
+  status=$?
+  game_pid=""
+  cat "$work/game.log"
+  ! grep -qiE 'cannot|no font|lacks' "$work/game.log" || fail "the installed game could not load everything"
+  grep -qF "$root/share/volukira" "$work/game.log" || fail "--verbose did not name the installed data folder"
+  grep -qF "the game's texts in en, from the catalogues in $root/share/locale" "$work/game.log" ||
+    fail "the installed game did not read its installed catalogues"
+  [ "$status" -eq 0 ] || fail "the game ended with status $status, not 0, when asked to close"
+  echo "started from /, loaded every file from $root/share/volukira, closed with status 0"
+}
+
+package_step() {
+  local out=$work/package
+  rm -rf "$out"
+  mkdir -p "$out"
+  (cd "$build_dir" && cpack -G DEB -B "$out" -D CPACK_PACKAGING_INSTALL_PREFIX=/usr) >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+  local version arch deb
+  version=$("$root/bin/volukira" --version) || fail "volukira --version failed"
+  version=${version##* }
+  arch=$(dpkg --print-architecture)
+  deb=$out/volukira_${version}_$arch.deb
+  [ -f "$deb" ] || { ls "$out" >&2; fail "no package named $(basename "$deb")"; }
+
+  dpkg-deb --contents "$deb" >"$work/contents.txt" || fail "dpkg-deb cannot list the package"
+  awk '$1 !~ /^d/ { print $6 }' "$work/contents.txt" | sed 's|^\./usr/||' | LC_ALL=C sort >"$work/packaged.txt"
+  diff -u "$work/installed.txt" "$work/packaged.txt" >&2 ||
+    fail "the package does not hold the installed files (- only installed, + only packaged)"
+  dpkg-deb -x "$deb" "$out/unpacked" || fail "dpkg-deb cannot unpack the package"
+  same_as_sources "$out/unpacked/usr" || fail "packaged files differ from their sources"
+
+  local field
+  field=$(dpkg-deb -f "$deb" Package Section Depends)
+  grep -qx "Package: volukira" <<<"$field" || fail "the package is not named volukira: $field"
+  grep -qx "Section: games" <<<"$field" || fail "the package is not in the section games: $field"
+  local dependency
+  for dependency in 'libsdl2-2\.0' libsdl2-image libsdl2-mixer libsdl2-ttf libfontconfig fonts-ipafont-gothic; do
+    grep -q "^Depends:.*$dependency" <<<"$field" || fail "the package does not depend on $dependency: $field"
+  done
+  echo "$(basename "$deb") holds the $(wc -l <"$work/packaged.txt") installed files under /usr"
+}
+
+uninstall_step() {
+  [ -f "$work/manifest.txt" ] || fail "nothing was installed to uninstall"
+  # Other programs' files beside the game's, in the folders it shares with them.
+  local others=(bin/another-game share/applications/another.desktop share/icons/hicolor/48x48/apps/another.png)
+  for f in "${others[@]}"; do
+    mkdir -p "$(dirname "$root/$f")" && echo other >"$root/$f"
+  done
+  DESTDIR="$work/stage" cmake -DMANIFEST="$work/manifest.txt" -P "$build_dir/cmake/uninstall.cmake" \
+    >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log" >&2; fail "the uninstall script failed"; }
+  printf '%s\n' "${others[@]}" | LC_ALL=C sort >"$work/others.txt"
+  files_under "$root" | diff -u "$work/others.txt" - >&2 ||
+    fail "uninstall left the game's files or took others' (- taken, + left)"
+  for folder in share/volukira share/doc/volukira; do
+    [ ! -e "$root/$folder" ] || fail "uninstall left the folder $folder"
+  done
+  [ -d "$root/share/icons/hicolor/16x16/apps" ] || fail "uninstall removed a folder of the icon theme"
+  rm -rf "$work"
+  echo "uninstalled: the game's files and folders gone, the others' kept"
+}
+
+case $step in
+  install) install_step ;;
+  validate) validate_step ;;
+  start) start_step ;;
+  package) package_step ;;
+  uninstall) uninstall_step ;;
+  *) fail "unknown step $step" ;;
+esac
