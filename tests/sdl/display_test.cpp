@@ -31,8 +31,7 @@ const PlaceCase kPlaceCases[] = {
     {"tall window: bars above and below", 700, 1000, false, 16, {0, 150, 700, 700, 2, true}},
     {"odd margin rounds down", 1921, 1080, false, 16, {420, 0, 1080, 1080, 2, true}},
     {"4K full screen: 3.375, up 4", 3840, 2160, false, 16, {840, 0, 2160, 2160, 4, true}},
-    {"HiDPI: a 960-point window of 1920 pixels is 3 times, exactly", 1920, 1920, false, 16,
-     {0, 0, 1920, 1920, 3, false}},
+    {"HiDPI: 960 points of 1920 pixels is 3 times, exactly", 1920, 1920, false, 16, {0, 0, 1920, 1920, 3, false}},
     {"HiDPI: a 1000 x 700-point window at 2 pixels a point", 2000, 1400, false, 16, {300, 0, 1400, 1400, 3, true}},
     {"smaller than the field: smoothly down", 300, 200, false, 16, {50, 0, 200, 200, 1, true}},
     {"a tiny window still shows a pixel", 1, 1, false, 16, {0, 0, 1, 1, 1, true}},
@@ -69,9 +68,9 @@ TEST(FieldPlacementTest, TheWindowOpensAtTheLargestWholeMultipleWithinNinetyPerc
       {3840, 2110, 2},  // 4K less a panel: 1899
       {3840, 2160, 3},  // 1944
       {7680, 4320, 6},  // 8K: 3888
-      {1024, 768, 1},
+      {1024, 768, 1},   // 691
       {800, 600, 1},    // too small for once: once all the same
-      {0, 0, 1},
+      {0, 0, 1},        // no desktop to speak of
   };
   for (const auto& c : cases) {
     EXPECT_EQ(sdl_backend::OpeningScale(c.usable_width, c.usable_height, 640, 640), c.scale)
@@ -191,8 +190,10 @@ TEST_F(DisplayTest, F11AndAltEnterSwitchFullScreenWithTheFieldCentred) {
   struct {
     SDL_Scancode key;
     Uint16 modifiers;
-  } const switches[] = {{SDL_SCANCODE_F11, KMOD_NONE}, {SDL_SCANCODE_RETURN, KMOD_LALT},
-                        {SDL_SCANCODE_KP_ENTER, KMOD_RALT}, {SDL_SCANCODE_F11, KMOD_NONE}};
+  } const switches[] = {{SDL_SCANCODE_F11, KMOD_NONE},
+                        {SDL_SCANCODE_RETURN, KMOD_LALT},
+                        {SDL_SCANCODE_KP_ENTER, KMOD_RALT},
+                        {SDL_SCANCODE_F11, KMOD_NONE}};
   bool full = false;
   for (const auto& s : switches) {
     SCOPED_TRACE(std::string(SDL_GetScancodeName(s.key)) + (s.modifiers ? " with Alt" : ""));

@@ -70,8 +70,11 @@ std::string KeysDown() {
   for (int code : kGameKeys) {
     if (IsKeyDown(code) != 1) continue;
     if (!down.empty()) down += ' ';
-    down += code == kKeyEscape ? "Escape" : code == kKeyReturn ? "Return" : code == kKeySpace ? "Space"
-            : code == kKeyLeft ? "Left" : "Right";
+    down += code == kKeyEscape   ? "Escape"
+            : code == kKeyReturn ? "Return"
+            : code == kKeySpace  ? "Space"
+            : code == kKeyLeft   ? "Left"
+                                 : "Right";
   }
   return down;
 }
@@ -175,8 +178,8 @@ TEST_F(GamepadTest, TheLeftStickIsLeftAndRightBeyondItsDeadZone) {
   const struct {
     Sint16 x;
     const char* keys;
-  } tilts[] = {{0, ""}, {-6000, ""}, {6000, ""}, {-12000, "Left"}, {-32768, "Left"}, {9000, "Right"},
-               {32767, "Right"}, {100, ""}};
+  } tilts[] = {{0, ""},          {-6000, ""},     {6000, ""},       {-12000, "Left"},
+               {-32768, "Left"}, {9000, "Right"}, {32767, "Right"}, {100, ""}};
   for (const auto& tilt : tilts) {
     pad_->Tilt(tilt.x);
     PumpMessages();

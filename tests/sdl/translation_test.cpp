@@ -1,6 +1,8 @@
 // The player's language: which catalogue the environment and --lang choose (a table, as gettext
 // chooses), where catalogues are found, and the English catalogue in the game's face: every
 // text of the game translated, each fitting the place and space of the Japanese text.
+#include "platform/sdl/translation.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +16,6 @@
 
 #include "backend_test.h"
 #include "platform/sdl/session.h"
-#include "platform/sdl/translation.h"
 
 namespace backend_test {
 namespace {
@@ -31,7 +32,7 @@ struct LanguageCase {
 const LanguageCase kLanguageCases[] = {
     {"", {"", "", "", ""}, ""},
     {"", {"", "", "", "C"}, ""},
-    {"", {"en", "", "", "C"}, ""},      // gettext ignores LANGUAGE in the C locale
+    {"", {"en", "", "", "C"}, ""},  // gettext ignores LANGUAGE in the C locale
     {"", {"en", "", "", "POSIX"}, ""},
     {"", {"en", "", "", "C.UTF-8"}, "en"},
     {"", {"", "", "", "C.UTF-8"}, ""},  // names no language
@@ -192,9 +193,7 @@ class EnvironmentTest : public CatalogueTest {
 // LANG=en_GB.UTF-8 shows English even where that locale is not installed (this machine may
 // have only C.UTF-8).
 class BritishTest : public EnvironmentTest {
-  std::vector<std::pair<const char*, const char*>> Environment() const override {
-    return {{"LANG", "en_GB.UTF-8"}};
-  }
+  std::vector<std::pair<const char*, const char*>> Environment() const override { return {{"LANG", "en_GB.UTF-8"}}; }
 };
 
 TEST_F(BritishTest, LangChoosesEnglishWhetherOrNotItsLocaleIsInstalled) {

@@ -111,9 +111,7 @@ void SetFullscreen(bool on) {
   ShowBackBuffer();
 }
 
-bool Fullscreen() {
-  return backend.window && (SDL_GetWindowFlags(backend.window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool Fullscreen() { return backend.window && (SDL_GetWindowFlags(backend.window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 WindowPicture ReadWindow() {
   WindowPicture picture;
@@ -121,8 +119,7 @@ WindowPicture ReadWindow() {
   SDL_SetRenderTarget(backend.renderer, nullptr);
   SDL_GetRendererOutputSize(backend.renderer, &picture.width, &picture.height);
   picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-  SDL_RenderReadPixels(backend.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(),
-                       picture.width * 4);
+  SDL_RenderReadPixels(backend.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(), picture.width * 4);
   for (std::uint32_t& pixel : picture.pixels) pixel &= 0xFFFFFF;
   SelectBackBuffer();
   return picture;

@@ -4,8 +4,8 @@
 
 namespace sdl_backend {
 
-FieldOnScreen PlaceField(int output_width, int output_height, int field_width, int field_height,
-                         bool integer_scale, int largest_factor) {
+FieldOnScreen PlaceField(int output_width, int output_height, int field_width, int field_height, bool integer_scale,
+                         int largest_factor) {
   if (output_width <= 0 || output_height <= 0 || field_width <= 0 || field_height <= 0) {
     return {0, 0, 0, 0, 1, false};
   }
@@ -15,7 +15,8 @@ FieldOnScreen PlaceField(int output_width, int output_height, int field_width, i
   if (integer_scale && whole >= 1) {
     width = whole * field_width;
     height = whole * field_height;
-  } else if (static_cast<long long>(output_width) * field_height <= static_cast<long long>(output_height) * field_width) {
+  } else if (static_cast<long long>(output_width) * field_height <=
+             static_cast<long long>(output_height) * field_width) {
     width = output_width;  // as wide as the window, bars above and below
     height = std::max(1, static_cast<int>(static_cast<long long>(output_width) * field_height / field_width));
   } else {

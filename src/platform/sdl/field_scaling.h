@@ -18,8 +18,8 @@ struct FieldOnScreen {
 // `integer_scale` keeps the field at whole multiples of its size (below one, where a whole
 // multiple cannot be shown, it is shrunk to fit). `largest_factor` is the most the renderer's
 // textures allow.
-FieldOnScreen PlaceField(int output_width, int output_height, int field_width, int field_height,
-                         bool integer_scale, int largest_factor);
+FieldOnScreen PlaceField(int output_width, int output_height, int field_width, int field_height, bool integer_scale,
+                         int largest_factor);
 
 // The whole multiple of the field the window opens at: the largest that fits in about 90 % of
 // the desktop's usable area (in points), and at least 1.

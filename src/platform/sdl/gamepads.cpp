@@ -42,19 +42,13 @@ std::uint8_t pressed = 0;  // controls pressed on any pad since the last pump
 
 std::uint8_t ControlOf(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return kPadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return kPadRight;
-    case SDL_CONTROLLER_BUTTON_A:
-      return kPadA;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kPadRight;
+    case SDL_CONTROLLER_BUTTON_A: return kPadA;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return kPadB;
-    case SDL_CONTROLLER_BUTTON_START:
-      return kPadStart;
-    default:
-      return 0;
+    case SDL_CONTROLLER_BUTTON_BACK: return kPadB;
+    case SDL_CONTROLLER_BUTTON_START: return kPadStart;
+    default: return 0;
   }
 }
 
@@ -145,19 +139,11 @@ void StopPads() {
 void HandlePadEvent(const SDL_Event& event) {
   if (!started) return;
   switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-      Open(event.cdevice.which);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      Close(event.cdevice.which);
-      break;
+    case SDL_CONTROLLERDEVICEADDED: Open(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: Close(event.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      Button(event.cbutton);
-      break;
-    case SDL_CONTROLLERAXISMOTION:
-      Stick(event.caxis);
-      break;
+    case SDL_CONTROLLERBUTTONUP: Button(event.cbutton); break;
+    case SDL_CONTROLLERAXISMOTION: Stick(event.caxis); break;
   }
 }
 
