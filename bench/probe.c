@@ -23,6 +23,7 @@ extern void* __libc_calloc(size_t, size_t);
 extern void* __libc_realloc(void*, size_t);
 extern void* __libc_memalign(size_t, size_t);
 
+static long presents;
 static atomic_long outside_io; /* allocations anywhere but in a present or in event reading */
 static atomic_long inside_io;
 static _Thread_local int in_io;
@@ -46,7 +47,9 @@ static void Count(void) {
     void* frames[16];
     const int depth = backtrace(frames, 16);
     backtrace_symbols_fd(frames, depth, trace_file);
-    write(trace_file, "--\n", 3);
+    char mark[48];
+    const int length = snprintf(mark, sizeof mark, "-- after %ld presents\n", presents);
+    write(trace_file, mark, (size_t)length);
     tracing = 0;
   }
 }
@@ -77,7 +80,6 @@ int posix_memalign(void** memory, size_t alignment, size_t size) {
   return *memory ? 0 : 12;
 }
 
-static long presents;
 static long late_frames; /* shown more than 1.5 frames (25 ms) after the one before */
 static long long last_present_ns;
 static long warm_frames = 120;
