@@ -87,7 +87,7 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
-// Handles every message waiting: the window's and the keyboard's.
+// Handles every message waiting: the window's, the keyboard's and the gamepads'.
 void HandleEvents() {
   SDL_Event event;
   SDL_PumpEvents();
