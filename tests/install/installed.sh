@@ -37,7 +37,7 @@ expected_files() {
   echo share/doc/volukira/copyright
   for n in "${sizes[@]}"; do echo "share/icons/hicolor/${n}x$n/apps/$app_id.png"; done
   for f in "$source_dir"/file/*; do echo "share/volukira/file/$(basename "$f")"; done
-  grep -v '^#' "$source_dir/po/LINGUAS" | while read -r language; do
+  grep -v '^#' "$source_dir/data/po/LINGUAS" | while read -r language; do
     echo "share/locale/$language/LC_MESSAGES/volukira.mo"
   done
 }

@@ -57,6 +57,7 @@ void BackendTest::SetUp() {
 }
 
 void BackendTest::TearDown() {
+  sdl_backend::SetFramePacing(true);  // as every test starts, also when they share a process
   ShutdownMedia();
   std::filesystem::remove_all(folder_);
 }
