@@ -79,8 +79,8 @@ BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond);
 void BM_PacedRealFrames(benchmark::State& state) {
   sdl_backend::SetFramePacing(true);
   Measure(state, RealFrame);
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PacedRealFrames)->Iterations(120)->UseRealTime()->Unit(benchmark::kMillisecond);
 

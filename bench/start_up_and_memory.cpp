@@ -104,8 +104,8 @@ void WriteScriptedPlay(const std::string& path) {
   for (const sdl_backend::PumpRun& run : play.runs) play.pump_count += run.length;
   play.checkpoints = {{0, 0, 0, 0}};
   const std::vector<std::uint8_t> bytes = sdl_backend::EncodeReplay(play);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Keeps one core busy while it lives.
@@ -184,8 +184,9 @@ int main(int argc, char** argv) {
   Report("CPU with one core busy", Median(busy_game), Median(busy_minimal), "%");
   std::printf("warm frames of play, game:    %s\n", allocations_game.c_str());
   std::printf("warm frames of play, minimal: %s\n", allocations_minimal.c_str());
-  std::printf("(allocating: frames with a heap allocation outside the present and SDL's reading of events;\n"
-              " most: the most in one frame; inside_io: allocations within presents and event reading;\n"
-              " late: frames shown over 25 ms after the one before)\n");
+  std::printf(
+      "(allocating: frames with a heap allocation outside the present and SDL's reading of events;\n"
+      " most: the most in one frame; inside_io: allocations within presents and event reading;\n"
+      " late: frames shown over 25 ms after the one before)\n");
   return 0;
 }

@@ -1,9 +1,9 @@
 #include <optional>
 
 #include "flow/game_main.h"
-#include "state/game_state.h"
 #include "platform/sdl/session.h"
 #include "platform/sdl/start_up.h"
+#include "state/game_state.h"
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = sdl_backend::StartFromCommandLine(argc, argv)) return *status;

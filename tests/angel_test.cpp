@@ -1,10 +1,11 @@
 // The angel: jumping, gliding, landing on clouds, falling out and coming back.
+#include "world/angel.h"
+
 #include <set>
 
 #include "flow/game_main.h"
 #include "game_test.h"
 #include "presentation/draw_actors.h"
-#include "world/angel.h"
 
 namespace {
 
@@ -161,13 +162,13 @@ TEST_F(AngelTest, FootCrossingTheTopLineLandsOnlyWithinTheCloudsWidth) {
   } cases[] = {
       // Fell from above the box to below it in one frame, through the line.
       {250.0f, 100.0f, 0.0f, true},
-      {250.0f, 100.0f, 40.0f, true},   // the line's ends count
+      {250.0f, 100.0f, 40.0f, true},  // the line's ends count
       {250.0f, 100.0f, -40.0f, true},
       {250.0f, 100.0f, 41.0f, false},
       // The foot did not move a whole pixel and rests on the line's height.
-      {268.0f, 0.0f, 40.0f, true},     // at the end of the line, outside the strict box
+      {268.0f, 0.0f, 40.0f, true},  // at the end of the line, outside the strict box
       {268.0f, 0.0f, 41.0f, false},
-      {268.0f, 0.0f, 200.0f, false},   // far to the side: no cloud there
+      {268.0f, 0.0f, 200.0f, false},  // far to the side: no cloud there
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "start " << c.start_y << " vy " << c.vy << " dx " << c.dx);
@@ -188,10 +189,9 @@ TEST_F(AngelTest, TheLandingBoxIsStrictOnEveryEdgeAfterTruncation) {
     float dx, dy;
     bool lands;
   } cases[] = {
-      {39.0f, 0.0f, true},   {40.0f, 0.0f, false},  {39.9f, 0.0f, true},  // 339.9 counts as 339
-      {-39.0f, 0.0f, true},  {-40.0f, 0.0f, false}, {-39.5f, 0.0f, false},  // 260.5 counts as 260
-      {0.0f, 39.0f, true},   {0.0f, 40.0f, false},
-      {0.0f, -39.0f, true},  {0.0f, -40.0f, false},
+      {39.0f, 0.0f, true},  {40.0f, 0.0f, false},  {39.9f, 0.0f, true},    // 339.9 counts as 339
+      {-39.0f, 0.0f, true}, {-40.0f, 0.0f, false}, {-39.5f, 0.0f, false},  // 260.5 counts as 260
+      {0.0f, 39.0f, true},  {0.0f, 40.0f, false},  {0.0f, -39.0f, true},  {0.0f, -40.0f, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
@@ -316,11 +316,8 @@ TEST_F(AngelTest, ClampsKeepTheAngelInsideTheField) {
     std::set<int> keys;
     float expected;
   } cases[] = {
-      {12.0f, 0.0f, {kKeyLeft}, 10.0f},
-      {626.0f, 0.0f, {kKeyRight}, 630.0f},
-      {5.0f, -20.0f, {}, 10.0f},
-      {635.0f, 20.0f, {}, 630.0f},
-      {100.0f, 0.0f, {kKeyLeft, kKeyRight}, 92.0f},  // Left wins
+      {12.0f, 0.0f, {kKeyLeft}, 10.0f}, {626.0f, 0.0f, {kKeyRight}, 630.0f},          {5.0f, -20.0f, {}, 10.0f},
+      {635.0f, 20.0f, {}, 630.0f},      {100.0f, 0.0f, {kKeyLeft, kKeyRight}, 92.0f},  // Left wins
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);

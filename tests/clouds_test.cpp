@@ -1,8 +1,9 @@
 // Clouds: when they come, where, how they sink and when they are freed.
+#include "world/clouds.h"
+
 #include "flow/game_main.h"
 #include "game_test.h"
 #include "presentation/draw_actors.h"
-#include "world/clouds.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The draw pass of a frame: its order, the backdrop and the HUD.
-#include "game_test.h"
 #include "presentation/draw_frame.h"
+
+#include "game_test.h"
 
 namespace {
 
@@ -57,16 +58,17 @@ TEST_F(DrawFrameTest, CounterGivesWayToTheClosingTextAfterFrame6600) {
     int frame;
     Calls tail;
   } cases[] = {
-      {9, {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")",
-           "DrawTextFormatted(545, 610, 16711680, \"0\")"}},
-      {10, {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")",
-            "DrawTextFormatted(545, 610, 16711680, \"1\")"}},
-      {6599, {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")",
-              "DrawTextFormatted(545, 610, 16711680, \"659\")"}},
-      {6600, {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")",
-              "DrawTextFormatted(545, 610, 16711680, \"660\")"}},
-      {6601, {"DrawTextFormatted(85, 610, 255, \"0\")", "SetTextSize(16)",
-              "DrawTextFormatted(525, 610, 16711680, \"あと少し！\")"}},
+      {9,
+       {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")", "DrawTextFormatted(545, 610, 16711680, \"0\")"}},
+      {10,
+       {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")", "DrawTextFormatted(545, 610, 16711680, \"1\")"}},
+      {6599,
+       {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")", "DrawTextFormatted(545, 610, 16711680, \"659\")"}},
+      {6600,
+       {"SetTextSize(22)", "DrawTextFormatted(85, 610, 255, \"0\")", "DrawTextFormatted(545, 610, 16711680, \"660\")"}},
+      {6601,
+       {"DrawTextFormatted(85, 610, 255, \"0\")", "SetTextSize(16)",
+        "DrawTextFormatted(525, 610, 16711680, \"あと少し！\")"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frame);

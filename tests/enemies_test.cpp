@@ -1,4 +1,6 @@
 // Enemies: their schedules, how each kind moves, and what touching one does.
+#include "world/enemies.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -7,7 +9,6 @@
 #include "flow/game_main.h"
 #include "game_test.h"
 #include "presentation/draw_actors.h"
-#include "world/enemies.h"
 
 namespace {
 
@@ -221,10 +222,9 @@ TEST_F(EnemiesTest, ContactIsTestedOnTruncatedValuesAgainstTheSumOfTheRadii) {
     float x, y;
     bool touches;
   } cases[] = {
-      {1, 348.0f, 300.0f, false}, {1, 347.9f, 300.0f, true}, {1, 252.1f, 300.0f, false},
-      {3, 356.0f, 300.0f, false}, {3, 355.9f, 300.0f, true},
-      {2, 364.0f, 300.0f, false}, {2, 363.9f, 300.0f, true},
-      {4, 300.0f, 236.9f, false}, {4, 300.0f, 237.0f, true},
+      {1, 348.0f, 300.0f, false}, {1, 347.9f, 300.0f, true},  {1, 252.1f, 300.0f, false},
+      {3, 356.0f, 300.0f, false}, {3, 355.9f, 300.0f, true},  {2, 364.0f, 300.0f, false},
+      {2, 363.9f, 300.0f, true},  {4, 300.0f, 236.9f, false}, {4, 300.0f, 237.0f, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at " << c.x << ", " << c.y);
@@ -312,10 +312,12 @@ TEST_F(EnemiesTest, DrawnWithTheTileOfTheirKindForTheFrame) {
     int frame;
     Calls drawn;
   } cases[] = {
-      {35, {"DrawImageRotated(10, 20, 1, 0, 108, 1, 0)", "DrawImageRotated(30, 40, 1, 0, 201, 1, 0)",
-            "DrawImageRotated(50, 60, 1, 0, 302, 1, 0)", "DrawImageRotated(70, -80, 1, 0, 400, 1, 0)"}},
-      {23, {"DrawImageRotated(10, 20, 1, 0, 105, 1, 0)", "DrawImageRotated(30, 40, 1, 0, 203, 1, 0)",
-            "DrawImageRotated(50, 60, 1, 0, 305, 1, 0)", "DrawImageRotated(70, -80, 1, 0, 400, 1, 0)"}},
+      {35,
+       {"DrawImageRotated(10, 20, 1, 0, 108, 1, 0)", "DrawImageRotated(30, 40, 1, 0, 201, 1, 0)",
+        "DrawImageRotated(50, 60, 1, 0, 302, 1, 0)", "DrawImageRotated(70, -80, 1, 0, 400, 1, 0)"}},
+      {23,
+       {"DrawImageRotated(10, 20, 1, 0, 105, 1, 0)", "DrawImageRotated(30, 40, 1, 0, 203, 1, 0)",
+        "DrawImageRotated(50, 60, 1, 0, 305, 1, 0)", "DrawImageRotated(70, -80, 1, 0, 400, 1, 0)"}},
   };
   for (const auto& c : cases) {
     platform().calls.clear();

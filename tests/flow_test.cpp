@@ -172,21 +172,25 @@ TEST_F(FlowTest, WindowClosedOnAScreenEndsTheProgramAfterTheScreensRemainingStep
     Calls tail;  // the last calls of the program
   };
   const Case cases[] = {
-      {"first title", [] { return true; },
+      {"first title",
+       [] { return true; },
        {"PresentFrame()", "WaitMilliseconds(500)", "PumpMessages()", "PlayMusicFile(\"file/bgm.mp3\", 3)",
         "PumpMessages()", "ShutdownMedia()"}},
-      {"instructions", [] { return fake::CountStartingWith("WaitMilliseconds(500)") > 0; },
+      {"instructions",
+       [] { return fake::CountStartingWith("WaitMilliseconds(500)") > 0; },
        {"PresentFrame()", "WaitMilliseconds(500)", "PumpMessages()", "PlayMusicFile(\"file/bgm.mp3\", 3)",
         "PumpMessages()", "ShutdownMedia()"}},
       // Closed in the first second of the ending: the picture and the texts still come.
-      {"ending", [] { return MusicStarts("file/cleared.mp3") > 0; },
+      {"ending",
+       [] { return MusicStarts("file/cleared.mp3") > 0; },
        {"WaitMilliseconds(1000)", "MakeColor(255, 0, 0)", "DrawTextAt(240, 350, \"あなたは\", 16711680, 0)",
         "MakeColor(0, 255, 0)", "DrawTextFormatted(280, 380, 65280, \"0\")", "MakeColor(255, 0, 0)",
         "DrawTextAt(200, 410, \"の魂を天国へ導きました\n\", 16711680, 0)", "MakeColor(255, 0, 0)",
         "DrawTextAt(200, 440, \"RETURNキーでもう一度\", 16711680, 0)", "PresentFrame()", "PumpMessages()",
         "PumpMessages()", "ShutdownMedia()"}},
       // Closed on the title after a run: the new run is still prepared, the pause still taken.
-      {"second title", [] { return MusicStarts("file/title.mp3") == 2; },
+      {"second title",
+       [] { return MusicStarts("file/title.mp3") == 2; },
        {"PresentFrame()", "PumpMessages()", "PlayMusicFile(\"file/bgm.mp3\", 3)", "WaitMilliseconds(600)",
         "PumpMessages()", "ShutdownMedia()"}},
   };
@@ -211,9 +215,9 @@ TEST_F(FlowTest, RunsFollowEachOtherWithMusicAndScreensInTheirOrder) {
   EXPECT_EQ(GameMain(), 0);
 
   const Calls music = {
-      "PlayMusicFile(\"file/title.mp3\", 1)", "PlayMusicFile(\"file/bgm.mp3\", 3)",
+      "PlayMusicFile(\"file/title.mp3\", 1)",   "PlayMusicFile(\"file/bgm.mp3\", 3)",
       "PlayMusicFile(\"file/cleared.mp3\", 1)", "PlayMusicFile(\"file/title.mp3\", 1)",
-      "PlayMusicFile(\"file/bgm.mp3\", 3)", "PlayMusicFile(\"file/cleared.mp3\", 1)",
+      "PlayMusicFile(\"file/bgm.mp3\", 3)",     "PlayMusicFile(\"file/cleared.mp3\", 1)",
   };
   EXPECT_EQ(fake::CallsNamed({"PlayMusicFile"}), music);
   // The instructions only come before the first run.
@@ -250,10 +254,15 @@ TEST_F(FlowTest, AFrameRunsItsStepsInOrder) {
 
   const Calls expected = {
       "ClearDrawTarget()",
-      "IsKeyDown(203)", "IsKeyDown(205)", "IsKeyDown(57)",              // the angel's controls
-      "RandomUpTo(600)",                                                // the enemy
-      "RandomUpTo(1)", "RandomUpTo(400)", "RandomUpTo(2)",              // the soul
-      "SetClipRect(0, 0, 640, 640)", "DrawImage(0, -11962, 0, 0)",      // the draw pass
+      "IsKeyDown(203)",
+      "IsKeyDown(205)",
+      "IsKeyDown(57)",    // the angel's controls
+      "RandomUpTo(600)",  // the enemy
+      "RandomUpTo(1)",
+      "RandomUpTo(400)",
+      "RandomUpTo(2)",  // the soul
+      "SetClipRect(0, 0, 640, 640)",
+      "DrawImage(0, -11962, 0, 0)",  // the draw pass
       "SetClipRect(0, 0, 640, 640)",
   };
   const Calls& calls = platform().calls;

@@ -44,4 +44,3 @@ class GameTest : public ::testing::Test {
     game.angel.waiting = 0;
   }
 };
-

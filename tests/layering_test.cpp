@@ -55,8 +55,8 @@ TEST(LayeringTest, NothingButTheBackendsAndTheEntryIncludesSdl) {
     if (!entry.is_regular_file()) continue;
     const fs::path relative = entry.path().lexically_relative(kSource);
     const auto first = relative.begin();
-    const bool backend = *first == "platform" && std::next(first) != relative.end() &&
-                         std::next(std::next(first)) != relative.end();
+    const bool backend =
+        *first == "platform" && std::next(first) != relative.end() && std::next(std::next(first)) != relative.end();
     if (backend || relative == "main.cpp") continue;
     ++files;
     std::ifstream file(entry.path());

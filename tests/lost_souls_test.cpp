@@ -1,16 +1,15 @@
 // Lost souls: the loss itself and the burst that flies off.
+#include "world/lost_souls.h"
+
 #include "game_test.h"
 #include "presentation/draw_actors.h"
-#include "world/lost_souls.h"
 
 namespace {
 
 using LostSoulsTest = GameTest;
 
 TEST_F(LostSoulsTest, ALossTakesSoulsButNeverBelowZeroAndAlwaysThrowsTheWholeBurst) {
-  const struct {
-    int souls, n, left;
-  } cases[] = {{12, 5, 7}, {3, 5, 0}, {2, 3, 0}, {0, 3, 0}};
+  const struct { int souls, n, left; } cases[] = {{12, 5, 7}, {3, 5, 0}, {2, 3, 0}, {0, 3, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.souls);
     SetUp();

@@ -1,8 +1,9 @@
 // The title, instructions and ending screens, and the reset between runs.
+#include "flow/screens.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "flow/screens.h"
 #include "game_test.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Souls: where they come from, how they drift and when the angel saves one.
+#include "world/souls.h"
+
 #include "flow/game_main.h"
 #include "game_test.h"
 #include "presentation/draw_actors.h"
-#include "world/souls.h"
 
 namespace {
 
@@ -120,9 +121,7 @@ TEST_F(SoulsTest, AllSoulsShowTheSameTileEachSixFrames) {
   game.souls[0] = Soul{true, 0, 100.0f, 100.0f, 0.0f, 0.0f, 16.0f};
   game.souls[1] = Soul{true, 2, 200.0f, 100.0f, 0.0f, 0.0f, 16.0f};
   game.souls[2] = Soul{true, 3, 300.0f, 100.0f, 0.0f, 0.0f, 16.0f};  // no such kind: not drawn
-  const struct {
-    int frame, tile;
-  } cases[] = {{0, 0}, {5, 0}, {6, 1}, {29, 4}, {30, 0}, {47, 2}};
+  const struct { int frame, tile; } cases[] = {{0, 0}, {5, 0}, {6, 1}, {29, 4}, {30, 0}, {47, 2}};
   for (const auto& c : cases) {
     platform().calls.clear();
     game.frame_count = c.frame;

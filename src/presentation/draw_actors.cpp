@@ -11,9 +11,7 @@ void DrawCentred(int x, int y, std::int32_t image) {
 }
 
 // Centred on a position, each coordinate truncated toward zero on its own.
-void DrawCentred(float x, float y, std::int32_t image) {
-  DrawCentred(static_cast<int>(x), static_cast<int>(y), image);
-}
+void DrawCentred(float x, float y, std::int32_t image) { DrawCentred(static_cast<int>(x), static_cast<int>(y), image); }
 }  // namespace
 
 void DrawAngel() {

@@ -15,14 +15,14 @@ struct Angel {
   float y;
   float vy;
   float gravity;
-  float knock_vx;       // push from an enemy contact, added to x every frame
+  float knock_vx;  // push from an enemy contact, added to x every frame
   float radius;
   std::uint8_t jumping;
   std::uint8_t gliding;
-  std::uint8_t jump_latch;   // Space must be released before the next jump
-  std::uint8_t waiting;      // out of play: start of a run, or after a fall
-  std::int32_t lock_timer;   // frames left with the controls locked
-  std::int32_t loss_pending; // a fall's loss of souls is still to come
+  std::uint8_t jump_latch;    // Space must be released before the next jump
+  std::uint8_t waiting;       // out of play: start of a run, or after a fall
+  std::int32_t lock_timer;    // frames left with the controls locked
+  std::int32_t loss_pending;  // a fall's loss of souls is still to come
 };
 
 struct Cloud {

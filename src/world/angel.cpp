@@ -5,27 +5,25 @@
 #include "world/lost_souls.h"
 
 namespace {
-constexpr float kStep = 8.0f;          // Left / Right per frame
+constexpr float kStep = 8.0f;  // Left / Right per frame
 constexpr float kJumpSpeed = -16.0f;
-constexpr float kGravity = 0.5f;       // at the start, on a cloud and after a jump
+constexpr float kGravity = 0.5f;  // at the start, on a cloud and after a jump
 constexpr float kGlideSpeed = 2.5f;
-constexpr float kFallGravity = 0.7f;   // after a glide is released, and after a fall
+constexpr float kFallGravity = 0.7f;  // after a glide is released, and after a fall
 constexpr float kRadius = 32.0f;
 // Where the angel waits at the start of every run and comes back after a fall.
 constexpr float kRespawnX = 320.0f;
 constexpr float kRespawnY = 320.0f;
-constexpr float kParkedY = 700.0f;     // where a fallen angel waits, out of sight
-constexpr float kWallMargin = 10.0f;   // the final clamp keeps x this far inside the field
+constexpr float kParkedY = 700.0f;    // where a fallen angel waits, out of sight
+constexpr float kWallMargin = 10.0f;  // the final clamp keeps x this far inside the field
 constexpr int kFallLock = 50;
 constexpr int kFallLoss = 5;
-constexpr int kBoxHalf = 40;           // landing box around a cloud's centre
+constexpr int kBoxHalf = 40;  // landing box around a cloud's centre
 constexpr float kTopAboveCentre = 6.0f;
 constexpr float kTopHalfWidth = 40.0f;
 constexpr float kFootAboveCentre = 2.5f;  // where a landing puts the foot: above the cloud's centre
 
-bool Between(int value, int a, int b) {
-  return (a <= value && value <= b) || (b <= value && value <= a);
-}
+bool Between(int value, int a, int b) { return (a <= value && value <= b) || (b <= value && value <= a); }
 
 // Does the angel, whose centre started this frame at start_y, come to rest on this cloud?
 // Either it is inside the cloud's box, or its foot crossed the cloud's top line this frame

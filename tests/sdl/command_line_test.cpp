@@ -1,5 +1,7 @@
 // The command line: every option, its mistakes and exit statuses; where the game's files are
 // looked for.
+#include "platform/sdl/command_line.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/command_line.h"
 #include "platform/sdl/data_folder.h"
 
 namespace {
@@ -33,8 +34,8 @@ std::string Describe(const Options& o) {
   return "data '" + o.data_folder + "' verbose " + std::to_string(o.verbose) + " session " +
          std::to_string(static_cast<int>(o.session)) + " '" + o.session_file + "' window " +
          std::to_string(static_cast<int>(o.window)) + " scale " + std::to_string(o.scale) + " integer " +
-         std::to_string(o.integer_scale) + " mute " + std::to_string(o.mute) + " volume " +
-         std::to_string(o.volume) + " lang '" + o.language + "'";
+         std::to_string(o.integer_scale) + " mute " + std::to_string(o.mute) + " volume " + std::to_string(o.volume) +
+         " lang '" + o.language + "'";
 }
 
 struct OptionCase {
@@ -53,25 +54,64 @@ const OptionCase kOptionCases[] = {
     {{"--data", "/opt/game"}, -1, "", [](Options& o) { o.data_folder = "/opt/game"; }},
     {{"--data=/opt/game"}, -1, "", [](Options& o) { o.data_folder = "/opt/game"; }},
     {{"--verbose"}, -1, "", [](Options& o) { o.verbose = true; }},
-    {{"--record", "run.vkr"}, -1, "",
-     [](Options& o) { o.session = SessionMode::kRecord; o.session_file = "run.vkr"; }},
-    {{"--replay=run.vkr", "--verbose"}, -1, "",
-     [](Options& o) { o.session = SessionMode::kReplay; o.session_file = "run.vkr"; o.verbose = true; }},
-    {{"--verify", "run.vkr", "--data", "d"}, -1, "",
-     [](Options& o) { o.session = SessionMode::kVerify; o.session_file = "run.vkr"; o.data_folder = "d"; }},
-    {{"--verify", "a", "--verify", "b"}, -1, "",
-     [](Options& o) { o.session = SessionMode::kVerify; o.session_file = "b"; }},
+    {{"--record", "run.vkr"},
+     -1,
+     "",
+     [](Options& o) {
+       o.session = SessionMode::kRecord;
+       o.session_file = "run.vkr";
+     }},
+    {{"--replay=run.vkr", "--verbose"},
+     -1,
+     "",
+     [](Options& o) {
+       o.session = SessionMode::kReplay;
+       o.session_file = "run.vkr";
+       o.verbose = true;
+     }},
+    {{"--verify", "run.vkr", "--data", "d"},
+     -1,
+     "",
+     [](Options& o) {
+       o.session = SessionMode::kVerify;
+       o.session_file = "run.vkr";
+       o.data_folder = "d";
+     }},
+    {{"--verify", "a", "--verify", "b"},
+     -1,
+     "",
+     [](Options& o) {
+       o.session = SessionMode::kVerify;
+       o.session_file = "b";
+     }},
     {{"--fullscreen"}, -1, "", [](Options& o) { o.window = WindowMode::kFullscreen; }},
     {{"--window", "--window"}, -1, "", [](Options& o) { o.window = WindowMode::kWindow; }},
     {{"--scale", "1"}, -1, "", [](Options& o) { o.scale = 1; }},
-    {{"--scale=8", "--integer-scale"}, -1, "", [](Options& o) { o.scale = 8; o.integer_scale = true; }},
-    {{"--mute", "--volume", "0"}, -1, "", [](Options& o) { o.mute = true; o.volume = 0; }},
+    {{"--scale=8", "--integer-scale"},
+     -1,
+     "",
+     [](Options& o) {
+       o.scale = 8;
+       o.integer_scale = true;
+     }},
+    {{"--mute", "--volume", "0"},
+     -1,
+     "",
+     [](Options& o) {
+       o.mute = true;
+       o.volume = 0;
+     }},
     {{"--volume=100"}, -1, "", [](Options& o) { o.volume = 100; }},
     {{"--volume", "35"}, -1, "", [](Options& o) { o.volume = 35; }},
     {{"--lang", "en"}, -1, "", [](Options& o) { o.language = "en"; }},
-    {{"--lang=ja", "--fullscreen", "--replay", "r.vkr"}, -1, "",
-     [](Options& o) { o.language = "ja"; o.window = WindowMode::kFullscreen; o.session = SessionMode::kReplay,
-                      o.session_file = "r.vkr"; }},
+    {{"--lang=ja", "--fullscreen", "--replay", "r.vkr"},
+     -1,
+     "",
+     [](Options& o) {
+       o.language = "ja";
+       o.window = WindowMode::kFullscreen;
+       o.session = SessionMode::kReplay, o.session_file = "r.vkr";
+     }},
     {{"--bogus"}, 2, "volukira: unknown option '--bogus' (see volukira --help)\n"},
     {{"-x"}, 2, "volukira: unknown option '-x' (see volukira --help)\n"},
     {{"--ver"}, 2, "volukira: ambiguous option '--ver' (see volukira --help)\n"},
@@ -127,9 +167,9 @@ TEST(CommandLineTest, EveryOptionItsMistakesAndExitStatuses) {
 
 TEST(CommandLineTest, HelpNamesEveryOption) {
   const std::string help = Parse({"--help"}).to_stdout;
-  for (const char* name : {"--data DIR", "--verbose", "--record FILE", "--replay FILE", "--verify FILE", "--help",
-                           "--version", "--fullscreen", "--window", "--scale N", "--integer-scale", "--mute",
-                           "--volume N", "--lang LANG", "Ctrl+Q"}) {
+  for (const char* name :
+       {"--data DIR", "--verbose", "--record FILE", "--replay FILE", "--verify FILE", "--help", "--version",
+        "--fullscreen", "--window", "--scale N", "--integer-scale", "--mute", "--volume N", "--lang LANG", "Ctrl+Q"}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
 }

@@ -47,25 +47,24 @@ TEST_P(FramePacerCaseTest, GivesEachFrameItsDeadline) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FramePacerCaseTest,
-    ::testing::Values(
-        // A frame ready early waits for its deadline.
-        PacingCase{"Early", {{kStart, kStart}, {kStart + 1000, kStart + kPeriod}}},
-        // A frame late by less than a period is shown at once, and the next keeps the beat.
-        PacingCase{"LateByLessThanAFrame",
-                   {{kStart, kStart},
-                    {kStart + kPeriod + 10'000'000, kStart + kPeriod},
-                    {kStart + kPeriod + 12'000'000, kStart + 2 * kSecond / 60}}},
-        // After a stall the late frame is shown at once and the beat starts again from it.
-        PacingCase{"Stall",
-                   {{kStart, kStart},
-                    {kStart + 100'000'000, kStart + 100'000'000},
-                    {kStart + 100'000'001, kStart + 100'000'000 + kPeriod},
-                    {kStart + 100'000'002, kStart + 100'000'000 + 2 * kSecond / 60}}},
-        // Ready exactly a period after its deadline still keeps the beat.
-        PacingCase{"LateByExactlyAFrame",
-                   {{kStart, kStart}, {kStart + 2 * kPeriod, kStart + kPeriod}}}),
-    [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FramePacerCaseTest,
+                         ::testing::Values(
+                             // A frame ready early waits for its deadline.
+                             PacingCase{"Early", {{kStart, kStart}, {kStart + 1000, kStart + kPeriod}}},
+                             // A frame late by less than a period is shown at once, and the next keeps the beat.
+                             PacingCase{"LateByLessThanAFrame",
+                                        {{kStart, kStart},
+                                         {kStart + kPeriod + 10'000'000, kStart + kPeriod},
+                                         {kStart + kPeriod + 12'000'000, kStart + 2 * kSecond / 60}}},
+                             // After a stall the late frame is shown at once and the beat starts again from it.
+                             PacingCase{"Stall",
+                                        {{kStart, kStart},
+                                         {kStart + 100'000'000, kStart + 100'000'000},
+                                         {kStart + 100'000'001, kStart + 100'000'000 + kPeriod},
+                                         {kStart + 100'000'002, kStart + 100'000'000 + 2 * kSecond / 60}}},
+                             // Ready exactly a period after its deadline still keeps the beat.
+                             PacingCase{"LateByExactlyAFrame",
+                                        {{kStart, kStart}, {kStart + 2 * kPeriod, kStart + kPeriod}}}),
+                         [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

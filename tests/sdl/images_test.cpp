@@ -39,13 +39,12 @@ TEST_P(ColourKeyTest, KeyInForceAtLoadDecidesWhatTransparencyLeavesOut) {
   EXPECT_EQ(pixels(11, 10), c.right_shows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ColourKeyTest,
-    ::testing::Values(KeyCase{"GreenKeyTransparent", {0, 255, 0, 255}, 1, kGrey, kRed},
-                      KeyCase{"GreenKeyOpaque", {0, 255, 0, 255}, 0, kGreen, kRed},
-                      KeyCase{"RedKeyTransparent", {255, 0, 0, 255}, 1, kGreen, kGrey},
-                      KeyCase{"NearGreenIsNotTheKey", {0, 254, 0, 255}, 1, kGreen, kRed}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ColourKeyTest,
+                         ::testing::Values(KeyCase{"GreenKeyTransparent", {0, 255, 0, 255}, 1, kGrey, kRed},
+                                           KeyCase{"GreenKeyOpaque", {0, 255, 0, 255}, 0, kGreen, kRed},
+                                           KeyCase{"RedKeyTransparent", {255, 0, 0, 255}, 1, kGreen, kGrey},
+                                           KeyCase{"NearGreenIsNotTheKey", {0, 254, 0, 255}, 1, kGreen, kRed}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ImagesTest, TilesAreCutRowByRowLeftToRight) {
   constexpr std::uint32_t kTileColours[6] = {0x100000, 0x200000, 0x300000, 0x400000, 0x500000, 0x600000};
@@ -91,13 +90,14 @@ TEST_P(RotatedTest, PicturesTurnAndScaleAboutTheirCentre) {
   EXPECT_EQ(box.bottom, 200 + static_cast<int>(3 * c.scale) - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RotatedTest,
-    ::testing::Values(RotatedCase{"Plain", 1.0, 0.0, 0, {98, 197}, {101, 202}},
-                      RotatedCase{"Mirrored", 1.0, 0.0, 1, {101, 197}, {98, 202}},
-                      RotatedCase{"HalfTurn", 1.0, M_PI, 0, {101, 202}, {98, 197}},
-                      RotatedCase{"Doubled", 2.0, 0.0, 0, {97, 195}, {103, 205}}),
-    [](const ::testing::TestParamInfo<RotatedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RotatedTest,
+                         ::testing::Values(RotatedCase{"Plain", 1.0, 0.0, 0, {98, 197}, {101, 202}},
+                                           RotatedCase{"Mirrored", 1.0, 0.0, 1, {101, 197}, {98, 202}},
+                                           RotatedCase{"HalfTurn", 1.0, M_PI, 0, {101, 202}, {98, 197}},
+                                           RotatedCase{"Doubled", 2.0, 0.0, 0, {97, 195}, {103, 205}}),
+                         [](const ::testing::TestParamInfo<RotatedCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ImagesTest, FailedLoadsGiveHandlesThatDrawNothing) {
   const std::string missing = PathOf("missing.bmp");

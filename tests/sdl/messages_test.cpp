@@ -19,7 +19,6 @@ void PushWindowEvent(SDL_WindowEventID what) {
   SDL_PushEvent(&event);
 }
 
-
 TEST_F(MessagesTest, QuitMakesThisAndEveryLaterPumpReportTheEnd) {
   EXPECT_EQ(PumpMessages(), 0);
   SDL_Event quit{};

@@ -144,8 +144,7 @@ TEST_F(ProgramTest, FromTheBuildFolderTheGameFindsTheCataloguesBuiltBesideIt) {
   EXPECT_NE(english.err.find("the game's texts in en, from the catalogues in " + beside + "\n"), std::string::npos)
       << english.err;
   const GameRun japanese = RunGame({"--data", SOURCE_DIR, "--lang", "ja", "--verbose"}, Here(), 1.0);
-  EXPECT_NE(japanese.err.find("the game's texts are shown as written, in Japanese"), std::string::npos)
-      << japanese.err;
+  EXPECT_NE(japanese.err.find("the game's texts are shown as written, in Japanese"), std::string::npos) << japanese.err;
 }
 
 TEST_F(ProgramTest, ARecordedSessionVerifiesAsTheSame) {
@@ -176,8 +175,8 @@ TEST_F(ProgramTest, ADifferenceIsNamedByItsSecondAndWhat) {
 
   const GameRun verified = RunGame({"--data", SOURCE_DIR, "--verify", changed}, Here());
   EXPECT_EQ(verified.status, 1);
-  const std::string souls = "souls " + std::to_string(twelfth.soul_count - 1) + ", recorded " +
-                            std::to_string(twelfth.soul_count);
+  const std::string souls =
+      "souls " + std::to_string(twelfth.soul_count - 1) + ", recorded " + std::to_string(twelfth.soul_count);
   EXPECT_NE(verified.out.find("differs from second 12 of play on: " + souls +
                               ", the calls into the platform differ (digest)"),
             std::string::npos)
@@ -205,8 +204,8 @@ TEST_F(ProgramTest, AReplayThatCannotBeWrittenIsOneLineAndTheGamePlaysOn) {
   const std::string nowhere = PathOf("no such folder/run.vkr");
   const GameRun played = RunGame({"--data", SOURCE_DIR, "--record", nowhere}, Here(), 1.0);
   EXPECT_EQ(played.status, 0);
-  EXPECT_EQ(played.err, "volukira: cannot record into " + nowhere +
-                            ": No such file or directory; the game plays unrecorded\n");
+  EXPECT_EQ(played.err,
+            "volukira: cannot record into " + nowhere + ": No such file or directory; the game plays unrecorded\n");
   EXPECT_EQ(FilesIn(folder_), 1);
 }
 

@@ -118,16 +118,34 @@ constexpr SDL_Scancode kM = SDL_SCANCODE_M;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, VolumeTest,
-    ::testing::Values(
-        VolumeCase{{}, 100, {{kMinus, 90}, {kMinus, 80}, {SDL_SCANCODE_KP_MINUS, 70}, {kEquals, 80},
-                             {SDL_SCANCODE_KP_PLUS, 90}, {kEquals, 100}, {kEquals, 100}}},
-        VolumeCase{{}, 100, {{kM, 0}, {kM, 100}, {kMinus, 90}, {kM, 0}, {kMinus, 80}, {kM, 0}, {kEquals, 90}}},
-        VolumeCase{{}, 100, {{kMinus, 90}, {kMinus, 80}, {kMinus, 70}, {kMinus, 60}, {kMinus, 50}, {kMinus, 40},
-                             {kMinus, 30}, {kMinus, 20}, {kMinus, 10}, {kMinus, 0}, {kMinus, 0}, {kEquals, 10}}},
-        VolumeCase{{"--volume", "35"}, 35, {{kEquals, 40}, {kMinus, 30}, {kM, 0}, {kM, 30}}},
-        VolumeCase{{"--volume=35"}, 35, {{kMinus, 30}}},
-        VolumeCase{{"--mute"}, 0, {{kM, 100}}},
-        VolumeCase{{"--mute", "--volume", "0"}, 0, {{kM, 0}, {kEquals, 10}}}));
+    ::testing::Values(VolumeCase{{},
+                                 100,
+                                 {{kMinus, 90},
+                                  {kMinus, 80},
+                                  {SDL_SCANCODE_KP_MINUS, 70},
+                                  {kEquals, 80},
+                                  {SDL_SCANCODE_KP_PLUS, 90},
+                                  {kEquals, 100},
+                                  {kEquals, 100}}},
+                      VolumeCase{
+                          {}, 100, {{kM, 0}, {kM, 100}, {kMinus, 90}, {kM, 0}, {kMinus, 80}, {kM, 0}, {kEquals, 90}}},
+                      VolumeCase{{},
+                                 100,
+                                 {{kMinus, 90},
+                                  {kMinus, 80},
+                                  {kMinus, 70},
+                                  {kMinus, 60},
+                                  {kMinus, 50},
+                                  {kMinus, 40},
+                                  {kMinus, 30},
+                                  {kMinus, 20},
+                                  {kMinus, 10},
+                                  {kMinus, 0},
+                                  {kMinus, 0},
+                                  {kEquals, 10}}},
+                      VolumeCase{{"--volume", "35"}, 35, {{kEquals, 40}, {kMinus, 30}, {kM, 0}, {kM, 30}}},
+                      VolumeCase{{"--volume=35"}, 35, {{kMinus, 30}}}, VolumeCase{{"--mute"}, 0, {{kM, 100}}},
+                      VolumeCase{{"--mute", "--volume", "0"}, 0, {{kM, 0}, {kEquals, 10}}}));
 
 TEST_F(SoundTest, AHeldVolumeKeyGoesOnStepping) {
   PushKey(SDL_SCANCODE_MINUS, true);

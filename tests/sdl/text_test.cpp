@@ -21,9 +21,10 @@ TEST_P(GameTextTest, DefaultFaceHasEveryCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, GameTextTest,
-                         ::testing::Values("操作説明", "方向キー　←→で移動", "SPACEキーでジャンプ", "押しっぱなしで滑空",
-                                           "あなたは", "の魂を天国へ導きました\n", "RETURNキーでもう一度", "あと少し！",
-                                           "PLEASE PUSH RETURN KEY", "0123456789"));
+                         ::testing::Values("操作説明", "方向キー　←→で移動", "SPACEキーでジャンプ",
+                                           "押しっぱなしで滑空", "あなたは", "の魂を天国へ導きました\n",
+                                           "RETURNキーでもう一度", "あと少し！", "PLEASE PUSH RETURN KEY",
+                                           "0123456789"));
 
 using TextTest = BackendTest;
 
@@ -40,10 +41,12 @@ class FontSearchTest : public BackendTest {
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
                              "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
                              "  <dir>/usr/share/fonts/opentype/ipafont-gothic</dir>\n"
-                             "  <cachedir>" + folder + "cache</cachedir>\n"
-                             "  <alias binding=\"strong\"><family>monospace</family>"
-                             "<prefer><family>DejaVu Sans Mono</family></prefer></alias>\n"
-                             "</fontconfig>\n";
+                             "  <cachedir>" +
+                                 folder +
+                                 "cache</cachedir>\n"
+                                 "  <alias binding=\"strong\"><family>monospace</family>"
+                                 "<prefer><family>DejaVu Sans Mono</family></prefer></alias>\n"
+                                 "</fontconfig>\n";
     setenv("FONTCONFIG_FILE", config.c_str(), 1);
     BackendTest::SetUp();
   }
@@ -75,7 +78,7 @@ TEST_F(TextTest, FirstLineHangsFromItsTopLeftCornerAtTheSizeSet) {
     EXPECT_LE(box.left, 100 + size / 4);
     EXPECT_GE(box.top, 200);
     EXPECT_LE(box.bottom, 200 + size + 1);
-    EXPECT_GE(box.bottom - box.top + 1, size * 3 / 4);     // the glyphs fill most of the size
+    EXPECT_GE(box.bottom - box.top + 1, size * 3 / 4);      // the glyphs fill most of the size
     EXPECT_GE(box.right - box.left + 1, 4 * size * 3 / 4);  // four full-width characters
   }
 }

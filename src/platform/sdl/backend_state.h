@@ -31,8 +31,8 @@ struct Backend {
   SDL_Rect clip{};                     // the back buffer's clip rectangle
   bool focused = true;                 // until SDL reports the focus lost
   bool closed = false;
-  bool pause_asked = false;            // by the player: P, Pause, or the pad's Start in play
-  bool paused = false;                 // the game stands still in its pump; the window shows it paused
+  bool pause_asked = false;  // by the player: P, Pause, or the pad's Start in play
+  bool paused = false;       // the game stands still in its pump; the window shows it paused
 };
 
 extern Backend backend;
@@ -99,13 +99,13 @@ std::uint8_t LiveKeys(bool in_play);  // held, or pressed since the last pump, w
 void TakeKeys(std::uint8_t state);    // what the game reads from now on; presses are forgotten
 void ForgetPresses();                 // presses made while paused count for nothing
 std::uint8_t PadKeys(bool in_play);
-bool PadAsksPause(bool in_play);      // Start was pressed in play since the last pump
+bool PadAsksPause(bool in_play);  // Start was pressed in play since the last pump
 void ForgetPadPresses();
-void RumblePads();                    // a short shake of every pad that can
+void RumblePads();  // a short shake of every pad that can
 
 // The player's sound settings, at any moment.
 void ToggleMute();
-void StepVolume(int steps);           // up or down by tenths
-void PauseSound(bool paused);         // everything sounding stops where it is, or goes on
+void StepVolume(int steps);    // up or down by tenths
+void PauseSound(bool paused);  // everything sounding stops where it is, or goes on
 
 }  // namespace sdl_backend

@@ -40,18 +40,37 @@ constexpr char kUsage[] =
     "Ctrl+Q or closing the window quits.\n";
 
 enum OptionId {
-  kData = 256, kVerbose, kRecord, kReplay, kVerify, kHelp, kVersion,
-  kFullscreen, kWindow, kScale, kIntegerScale, kMute, kVolume, kLang,
+  kData = 256,
+  kVerbose,
+  kRecord,
+  kReplay,
+  kVerify,
+  kHelp,
+  kVersion,
+  kFullscreen,
+  kWindow,
+  kScale,
+  kIntegerScale,
+  kMute,
+  kVolume,
+  kLang,
 };
 
 const option kOptions[] = {
-    {"data", required_argument, nullptr, kData},       {"verbose", no_argument, nullptr, kVerbose},
-    {"record", required_argument, nullptr, kRecord},   {"replay", required_argument, nullptr, kReplay},
-    {"verify", required_argument, nullptr, kVerify},   {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},       {"fullscreen", no_argument, nullptr, kFullscreen},
-    {"window", no_argument, nullptr, kWindow},         {"scale", required_argument, nullptr, kScale},
-    {"integer-scale", no_argument, nullptr, kIntegerScale}, {"mute", no_argument, nullptr, kMute},
-    {"volume", required_argument, nullptr, kVolume},   {"lang", required_argument, nullptr, kLang},
+    {"data", required_argument, nullptr, kData},
+    {"verbose", no_argument, nullptr, kVerbose},
+    {"record", required_argument, nullptr, kRecord},
+    {"replay", required_argument, nullptr, kReplay},
+    {"verify", required_argument, nullptr, kVerify},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"window", no_argument, nullptr, kWindow},
+    {"scale", required_argument, nullptr, kScale},
+    {"integer-scale", no_argument, nullptr, kIntegerScale},
+    {"mute", no_argument, nullptr, kMute},
+    {"volume", required_argument, nullptr, kVolume},
+    {"lang", required_argument, nullptr, kLang},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -115,14 +134,12 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
                          " cannot be used together");
         }
         session_option = id;
-        options.session = id == kRecord ? SessionMode::kRecord
+        options.session = id == kRecord   ? SessionMode::kRecord
                           : id == kReplay ? SessionMode::kReplay
                                           : SessionMode::kVerify;
         options.session_file = value;
         break;
-      case kVerbose:
-        options.verbose = true;
-        break;
+      case kVerbose: options.verbose = true; break;
       case kFullscreen:
       case kWindow: {
         const WindowMode mode = id == kFullscreen ? WindowMode::kFullscreen : WindowMode::kWindow;
@@ -138,12 +155,8 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
         options.scale = *scale;
         break;
       }
-      case kIntegerScale:
-        options.integer_scale = true;
-        break;
-      case kMute:
-        options.mute = true;
-        break;
+      case kIntegerScale: options.integer_scale = true; break;
+      case kMute: options.mute = true; break;
       case kVolume: {
         const std::optional<int> volume = WholeNumber(value, 0, kLoudest);
         if (!volume) return Mistake(std::string("--volume takes a whole number from 0 to 100, not '") + value + "'");
@@ -165,8 +178,7 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
         result.exit_now = 0;
         result.to_stdout = "VOLUKIRA! " VOLUKIRA_VERSION "\n";
         return result;
-      case ':':
-        return Mistake(std::string("option '--") + NameOf(optopt) + "' needs a value");
+      case ':': return Mistake(std::string("option '--") + NameOf(optopt) + "' needs a value");
       default:  // '?': unknown or ambiguous, or given a value it does not take
         if (optopt >= kData) return Mistake(std::string("option '--") + NameOf(optopt) + "' takes no value");
         if (optopt > 0) return Mistake(std::string("unknown option '-") + static_cast<char>(optopt) + "'");

@@ -22,8 +22,8 @@ struct Options {
   int scale = 0;               // the window opens at scale x 640; 0: the largest that fits the desktop
   bool integer_scale = false;  // the field shown at whole multiples only
   bool mute = false;
-  int volume = kLoudest;       // 0..100, sounds and music alike
-  std::string language;        // "ja" or "en"; empty: from the environment (LANGUAGE, LC_ALL, ...)
+  int volume = kLoudest;  // 0..100, sounds and music alike
+  std::string language;   // "ja" or "en"; empty: from the environment (LANGUAGE, LC_ALL, ...)
 };
 
 // What the command line asks for: the options to start with, or an exit status now, with the

@@ -53,20 +53,12 @@ void WaitUntil(std::uint64_t deadline) {
 
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      backend.closed = true;
-      break;
+    case SDL_QUIT: backend.closed = true; break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          backend.closed = true;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          backend.focused = true;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          backend.focused = false;
-          break;
+        case SDL_WINDOWEVENT_CLOSE: backend.closed = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: backend.focused = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: backend.focused = false; break;
         case SDL_WINDOWEVENT_EXPOSED:       // the last frame is shown again where it was covered,
         case SDL_WINDOWEVENT_SIZE_CHANGED:  // or scaled to the window's new size
           ShowBackBuffer();
@@ -74,16 +66,12 @@ void HandleEvent(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      HandleKeyEvent(event.key);
-      break;
+    case SDL_KEYUP: HandleKeyEvent(event.key); break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION:
-      HandlePadEvent(event);
-      break;
+    case SDL_CONTROLLERAXISMOTION: HandlePadEvent(event); break;
   }
 }
 

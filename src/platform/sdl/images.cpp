@@ -3,13 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <jpeglib.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -202,8 +201,7 @@ void Complete(const PendingPicture& picture) {
     return;
   }
   if (SDL_Surface* decoded = Decode(picture.path.c_str())) {
-    images[static_cast<std::size_t>(picture.handle)] =
-        MakeImage(*decoded, {0, 0, decoded->w, decoded->h}, picture.key);
+    images[static_cast<std::size_t>(picture.handle)] = MakeImage(*decoded, {0, 0, decoded->w, decoded->h}, picture.key);
     SDL_FreeSurface(decoded);
   }
 }
@@ -236,8 +234,8 @@ void FinishPendingPictures() {
 void StartImages() {
   SDL_RendererInfo info;
   SDL_GetRendererInfo(backend.renderer, &info);
-  rows_per_strip = info.max_texture_height > 0 ? std::min(info.max_texture_height, kMostRowsPerStrip)
-                                               : kMostRowsPerStrip;
+  rows_per_strip =
+      info.max_texture_height > 0 ? std::min(info.max_texture_height, kMostRowsPerStrip) : kMostRowsPerStrip;
 }
 
 void StopImages() {
@@ -253,7 +251,8 @@ void StopImages() {
 
 void SetColorKey(int red, int green, int blue) {
   sdl_backend::NoteCall(sdl_backend::Call::kSetColorKey, red, green, blue);
-  sdl_backend::colour_key = SDL_Color{static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 255};
+  sdl_backend::colour_key =
+      SDL_Color{static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 255};
 }
 
 int LoadImageFile(const char* path, int option /*always 0*/) {

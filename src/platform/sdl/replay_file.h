@@ -33,8 +33,8 @@ struct Checkpoint {
   std::int32_t soul_count;
   std::uint64_t digest;
   bool operator==(const Checkpoint& other) const {
-    return frames_shown == other.frames_shown && frame_count == other.frame_count &&
-           soul_count == other.soul_count && digest == other.digest;
+    return frames_shown == other.frames_shown && frame_count == other.frame_count && soul_count == other.soul_count &&
+           digest == other.digest;
   }
 };
 

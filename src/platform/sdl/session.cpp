@@ -164,8 +164,7 @@ std::optional<int> StartSession(const Options& options) {
   session.file = options.session_file;
   noted_calls = nullptr;
   switch (session.mode) {
-    case SessionMode::kPlay:
-      return std::nullopt;
+    case SessionMode::kPlay: return std::nullopt;
     case SessionMode::kRecord:
       if (!OpenTemporary(session.file)) {
         Diagnose("cannot record into %s: %s; the game plays unrecorded", session.file.c_str(), std::strerror(errno));

@@ -14,11 +14,35 @@ namespace sdl_backend {
 // The calls of the platform contract, as the digest knows them. Numbers are part of the replay
 // format: add new ones at the end.
 enum class Call : std::uint8_t {
-  kSetWindowIconResource, kChangeWindowMode, kSetWindowTitle, kSetScreenMode, kInitializeMedia,
-  kSelectDrawTarget, kSetClearColor, kSetColorKey, kShutdownMedia, kClearDrawTarget, kPresentFrame,
-  kPumpMessages, kWaitMilliseconds, kMakeColor, kSetClipRect, kDrawImage, kDrawImageRotated, kDrawRectangle,
-  kSetTextSize, kSetTextStyle, kDrawTextAt, kDrawTextFormatted, kLoadImageFile, kLoadImageTiles, kLoadSoundFile,
-  kPlaySoundHandle, kPlayMusicFile, kIsKeyDown, kRandomUpTo,
+  kSetWindowIconResource,
+  kChangeWindowMode,
+  kSetWindowTitle,
+  kSetScreenMode,
+  kInitializeMedia,
+  kSelectDrawTarget,
+  kSetClearColor,
+  kSetColorKey,
+  kShutdownMedia,
+  kClearDrawTarget,
+  kPresentFrame,
+  kPumpMessages,
+  kWaitMilliseconds,
+  kMakeColor,
+  kSetClipRect,
+  kDrawImage,
+  kDrawImageRotated,
+  kDrawRectangle,
+  kSetTextSize,
+  kSetTextStyle,
+  kDrawTextAt,
+  kDrawTextFormatted,
+  kLoadImageFile,
+  kLoadImageTiles,
+  kLoadSoundFile,
+  kPlaySoundHandle,
+  kPlayMusicFile,
+  kIsKeyDown,
+  kRandomUpTo,
 };
 
 // FNV-1a, 64 bits, over the calls' numbers (each as 8 little-endian bytes, floating-point ones
@@ -29,7 +53,8 @@ class CallDigest {
     for (int i = 0; i < 8; ++i) Byte(static_cast<std::uint8_t>(value >> (8 * i)));
   }
   void Add(const char* text) {
-    do Byte(static_cast<std::uint8_t>(*text)); while (*text++ != '\0');
+    do Byte(static_cast<std::uint8_t>(*text));
+    while (*text++ != '\0');
   }
   void Add(double value) {
     std::uint64_t bits;

@@ -3,7 +3,6 @@
 // The player sets one volume for sounds and music alike, mutes, and pauses with the game.
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,7 +28,7 @@ struct Sound {
   Mix_Chunk* chunk;  // null without an audio device
   int first_channel;
   int channel_count;
-  int next;  // the channel that the next play takes, counted from first_channel
+  int next;     // the channel that the next play takes, counted from first_channel
   bool shakes;  // the sound of a blow: gamepads rumble with it
 };
 
@@ -75,8 +74,8 @@ void ToggleMute() {
 void StepVolume(int steps) {
   constexpr int kStep = kLoudest / 10;
   const int down_to = (volume + kStep - 1) / kStep * kStep;  // the step at or above
-  volume = steps > 0 ? std::min(kLoudest, volume / kStep * kStep + kStep * steps)
-                     : std::max(0, down_to + kStep * steps);
+  volume =
+      steps > 0 ? std::min(kLoudest, volume / kStep * kStep + kStep * steps) : std::max(0, down_to + kStep * steps);
   muted = false;
   ApplyVolume();
   Inform("volume %d%%", volume);

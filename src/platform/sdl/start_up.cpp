@@ -40,9 +40,10 @@ std::optional<std::string> ChooseDataFolder(const std::string& given) {
   if (std::optional<std::string> found = FirstHoldingGameFiles(places)) return found;
   std::string tried;
   for (const std::string& place : places) tried += (tried.empty() ? "" : ", ") + place;
-  Diagnose("the game's files (a folder file/ with its pictures) are in none of: %s; install the game (make install) or name "
-           "their folder with --data DIR",
-           tried.c_str());
+  Diagnose(
+      "the game's files (a folder file/ with its pictures) are in none of: %s; install the game (make install) or name "
+      "their folder with --data DIR",
+      tried.c_str());
   return std::nullopt;
 }
 

@@ -24,8 +24,16 @@ namespace {
 
 // Every text the game writes, the digits standing for the numbers it formats.
 constexpr const char* kGameTexts[] = {
-    "操作説明", "方向キー　←→で移動", "SPACEキーでジャンプ", "押しっぱなしで滑空", "あなたは", "の魂を天国へ導きました\n",
-    "RETURNキーでもう一度", "あと少し！", "PLEASE PUSH RETURN KEY", "0123456789-",
+    "操作説明",
+    "方向キー　←→で移動",
+    "SPACEキーでジャンプ",
+    "押しっぱなしで滑空",
+    "あなたは",
+    "の魂を天国へ導きました\n",
+    "RETURNキーでもう一度",
+    "あと少し！",
+    "PLEASE PUSH RETURN KEY",
+    "0123456789-",
 };
 // The characters of texts translated into a language in Latin letters, as the English catalogue
 // is: the face is chosen to have them too, whatever the language shown.
@@ -94,7 +102,7 @@ bool FindDefaultFont() {
     FcPatternGetString(match, FC_FAMILY, 0, &family);
     embolden = weight < FC_WEIGHT_DEMIBOLD;
     Inform("font %s (%s)%s", family ? reinterpret_cast<const char*>(family) : "?", font_file.c_str(),
-             embolden ? ", emboldened" : "");
+           embolden ? ", emboldened" : "");
   } else {
     Diagnose("no font found: text is not drawn");
   }

@@ -67,8 +67,7 @@ void SetIcon(SDL_Window* window, int resource_id) {
 SDL_Surface* IconPicture(int resource_id) {
   const Resource* resource = FindResource(resource_id);
   SDL_Surface* icon =
-      resource ? SDL_LoadBMP_RW(SDL_RWFromConstMem(resource->bytes, static_cast<int>(resource->size)), 1)
-               : nullptr;
+      resource ? SDL_LoadBMP_RW(SDL_RWFromConstMem(resource->bytes, static_cast<int>(resource->size)), 1) : nullptr;
   // The icon's pure green background is left out, as in every picture of the game.
   if (icon) SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 255, 0));
   return icon;
@@ -144,8 +143,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   if (renderer) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
-    Inform("renderer %s%s on the %s video driver%s", info.name, vsync ? " with vsync" : "", video_driver,
-           passed_over);
+    Inform("renderer %s%s on the %s video driver%s", info.name, vsync ? " with vsync" : "", video_driver, passed_over);
   }
   return renderer;
 }
@@ -162,12 +160,9 @@ int OpeningScaleOfWindow() {
 // The player's choice, else the game's.
 bool OpensFullscreen() {
   switch (backend.options.window) {
-    case WindowMode::kFullscreen:
-      return true;
-    case WindowMode::kWindow:
-      return false;
-    case WindowMode::kAsTheGameAsks:
-      break;
+    case WindowMode::kFullscreen: return true;
+    case WindowMode::kWindow: return false;
+    case WindowMode::kAsTheGameAsks: break;
   }
   return !backend.windowed;
 }
@@ -221,10 +216,10 @@ int InitializeMedia() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
   const int scale = OpeningScaleOfWindow();
-  backend.window = SDL_CreateWindow(backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    backend.width * scale, backend.height * scale,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                        (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  backend.window = SDL_CreateWindow(
+      backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, backend.width * scale,
+      backend.height * scale,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!backend.window) return Fail("no window", SDL_GetError());
   if (OpensFullscreen()) SDL_ShowCursor(SDL_DISABLE);
   SetIcon(backend.window, backend.icon_resource);

@@ -18,8 +18,8 @@ namespace {
 
 bool RunLame(const std::string& wav_path, const std::string& mp3_path) {
   // Constant 160 kbit/s joint stereo at LAME's high-quality search; no ID3 tag.
-  const char* const args[] = {"lame", "--quiet", "-q", "2", "-b", "160", "-m", "j", wav_path.c_str(), mp3_path.c_str(),
-                              nullptr};
+  const char* const args[] = {"lame",           "--quiet",        "-q",   "2", "-b", "160", "-m", "j",
+                              wav_path.c_str(), mp3_path.c_str(), nullptr};
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, "lame", nullptr, nullptr, const_cast<char* const*>(args), environ);
   if (spawned != 0) {

@@ -104,22 +104,18 @@ const Groove kGrooves[] = {
 
 float Strength(char step) {
   switch (step) {
-    case 'x':
-      return 0.55f;
-    case 'X':
-      return 0.9f;
-    case 'o':
-      return 0.7f;
-    default:
-      return 0.0f;
+    case 'x': return 0.55f;
+    case 'X': return 0.9f;
+    case 'o': return 0.7f;
+    default: return 0.0f;
   }
 }
 
 // Plays the grooves named by `bars`, one character a bar, from bar `at_bar`.
 void Drums(Arrangement& piece, const std::string& bars, int at_bar) {
   for (std::size_t bar = 0; bar < bars.size(); ++bar) {
-    const Groove* groove = std::find_if(std::begin(kGrooves), std::end(kGrooves),
-                                        [&](const Groove& g) { return g.name == bars[bar]; });
+    const Groove* groove =
+        std::find_if(std::begin(kGrooves), std::end(kGrooves), [&](const Groove& g) { return g.name == bars[bar]; });
     if (groove == std::end(kGrooves)) {
       std::fprintf(stderr, "assetgen: no groove '%c' in \"%s\"\n", bars[bar], bars.c_str());
       std::abort();
@@ -142,21 +138,23 @@ void Crash(Arrangement& piece, int bar) { piece.Hit(instruments::Crash(0.3f), ba
 synth::Stereo PlayMusic() {
   Arrangement piece(140, 56);
   const std::vector<Chord> chords = score::Chords(std::string("D:16 | A | Bm | G:8 A:8 | ")  // intro
-                                                  + kThemeChords + kThemeChords            // theme
-                                                  + "G:16 | A | F#m | Bm | G | A | D | D | "
-                                                    "G | A | F#m | Bm | Em | G | A | A | "  // the soaring middle
-                                                    "Bm | G | D | A | Bm | G | Em | A | "   // bells alone
-                                                  + kThemeChords                            // theme again
-                                                  + "G:16 | A | Bm | A | ");                // back to the start
+                                                  + kThemeChords + kThemeChords              // theme
+                                                  +
+                                                  "G:16 | A | F#m | Bm | G | A | D | D | "
+                                                  "G | A | F#m | Bm | Em | G | A | A | "  // the soaring middle
+                                                  "Bm | G | D | A | Bm | G | Em | A | "   // bells alone
+                                                  + kThemeChords                          // theme again
+                                                  + "G:16 | A | Bm | A | ");              // back to the start
   // The soaring middle: a line climbing over the subdominant, and its answer, which the bells
   // double an octave up.
   const std::string soaring_answer =
       "D6:8 B5:4 G6:4 | E6:8 C#6:4 A6:4 | F#6:6 E6:2 C#6:8 | D6:6 E6:2 F#6:8 | "
       "G6:6 F#6:2 E6:4 B5:4 | D6:6 E6:2 G6:8 | A6:12 G6:2 F#6:2 | E6:12 r:4 | ";
-  const std::string soaring = "B5:8 D6:4 G6:4 | E6:8 A6:4 E6:4 | C#6:8 A5:4 F#5:4 | D6:12 C#6:2 B5:2 | "
-                              "B5:4 D6:4 G6:6 F#6:2 | E6:4 A6:6 G6:2 F#6:2 E6:2 | F#6:12 E6:2 D6:2 | "
-                              "D6:8 r:4 A5:2 C#6:2 | " +
-                              soaring_answer;
+  const std::string soaring =
+      "B5:8 D6:4 G6:4 | E6:8 A6:4 E6:4 | C#6:8 A5:4 F#5:4 | D6:12 C#6:2 B5:2 | "
+      "B5:4 D6:4 G6:6 F#6:2 | E6:4 A6:6 G6:2 F#6:2 E6:2 | F#6:12 E6:2 D6:2 | "
+      "D6:8 r:4 A5:2 C#6:2 | " +
+      soaring_answer;
   const std::string theme = std::string(kTheme) + kOpenAnswer + kTheme + kHomeAnswer;
 
   piece.Play(instruments::Lead, score::Notes(theme + soaring), 4, 0.3f, 0.0f, 0.25f);
@@ -165,13 +163,15 @@ synth::Stereo PlayMusic() {
              0.25f);
 
   // Bells: a call in the intro, the soaring answer an octave up, and the middle eight alone.
-  piece.Play(instruments::Celesta, score::Notes("D6:4 F#6:4 A6:8 | C#6:4 E6:4 A6:8 | D6:4 F#6:4 B6:8 | "
-                                                "B6:4 A6:4 G6:4 E6:4 |"),
+  piece.Play(instruments::Celesta,
+             score::Notes("D6:4 F#6:4 A6:8 | C#6:4 E6:4 A6:8 | D6:4 F#6:4 B6:8 | "
+                          "B6:4 A6:4 G6:4 E6:4 |"),
              0, 0.22f, 0.35f, 0.3f);
   piece.Play(instruments::Celesta, Transposed(score::Notes(soaring_answer), 12), 28, 0.1f, 0.35f, 0.3f);
-  piece.Play(instruments::Celesta, score::Notes("F#6:6 D6:2 B5:8 | G6:6 D6:2 B5:8 | A6:6 F#6:2 D6:8 | "
-                                                "E6:6 C#6:2 A5:8 | B6:6 F#6:2 D6:8 | B6:6 G6:2 D6:8 | "
-                                                "G6:6 E6:2 B5:8 | C#6:4 E6:4 A6:4 C#7:4 |"),
+  piece.Play(instruments::Celesta,
+             score::Notes("F#6:6 D6:2 B5:8 | G6:6 D6:2 B5:8 | A6:6 F#6:2 D6:8 | "
+                          "E6:6 C#6:2 A5:8 | B6:6 F#6:2 D6:8 | B6:6 G6:2 D6:8 | "
+                          "G6:6 E6:2 B5:8 | C#6:4 E6:4 A6:4 C#7:4 |"),
              36, 0.26f, 0.2f, 0.35f);
 
   piece.Play(instruments::Pad, Held(chords, 55, 67), 0, 0.12f, -0.1f, 0.3f);
@@ -196,8 +196,8 @@ synth::Stereo TitleMusic() {
   const std::string theme = std::string(kTheme) + kHomeAnswer;
 
   piece.Play(instruments::Harp, score::Notes(std::string(kRun) + "r:128 | " + kRun), 0, 0.2f, -0.3f, 0.3f);
-  piece.Play(instruments::Pad, Held(score::Chords(std::string("D:16 | ") + kThemeChords + "D:16 |"), 55, 67), 0,
-             0.12f, -0.1f, 0.35f);
+  piece.Play(instruments::Pad, Held(score::Chords(std::string("D:16 | ") + kThemeChords + "D:16 |"), 55, 67), 0, 0.12f,
+             -0.1f, 0.35f);
   piece.Play(instruments::Lead, score::Notes(theme), 1, 0.28f, 0.0f, 0.3f);
   piece.Play(instruments::Celesta, Transposed(score::Notes(theme), 12), 1, 0.08f, 0.35f, 0.35f);
   piece.Play(instruments::Harp, Arpeggio(body, 62, 2), 1, 0.3f, -0.35f, 0.3f);

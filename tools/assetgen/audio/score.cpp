@@ -72,9 +72,7 @@ std::vector<Note> Notes(const std::string& text) {
   return notes;
 }
 
-std::vector<int> Chord::PitchClasses() const {
-  return {root, (root + (minor ? 3 : 4)) % 12, (root + 7) % 12};
-}
+std::vector<int> Chord::PitchClasses() const { return {root, (root + (minor ? 3 : 4)) % 12, (root + 7) % 12}; }
 
 std::vector<Chord> Chords(const std::string& text) {
   std::vector<Chord> chords;

@@ -19,9 +19,9 @@ struct Note {
 std::vector<Note> Notes(const std::string& text);
 
 struct Chord {
-  int root;    // pitch class, C = 0
+  int root;  // pitch class, C = 0
   bool minor;
-  int start;   // sixteenths
+  int start;  // sixteenths
   int length;
   std::vector<int> PitchClasses() const;  // root, third, fifth
 };

@@ -35,7 +35,8 @@ Signal Jump() {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = Seconds(i);
     const double u = t / 0.3;
-    const float swoosh = air.Process(noise.Next(), Glide(700.0, 5000.0, u)) * synth::Adsr(t, 0.05, 0.0, 1.0f, 0.08, 0.22);
+    const float swoosh =
+        air.Process(noise.Next(), Glide(700.0, 5000.0, u)) * synth::Adsr(t, 0.05, 0.0, 1.0f, 0.08, 0.22);
     const float chirp = synth::Sine(tone.Advance(Glide(520.0, 1250.0, u / 0.6))) * Decay(t, 0.006, 0.07);
     out[i] = swoosh + 0.35f * chirp;
   }
@@ -133,7 +134,7 @@ struct SoundFile {
 };
 
 const SoundFile kSounds[] = {
-    {"jump2.wav", Jump, 0.45f}, {"get.wav", Get, 0.40f},  {"hit.wav", Hit, 0.60f},
+    {"jump2.wav", Jump, 0.45f}, {"get.wav", Get, 0.40f},   {"hit.wav", Hit, 0.60f},
     {"miss.wav", Miss, 0.50f},  {"bane.wav", Bane, 0.55f}, {"death.wav", Death, 0.65f},
 };
 

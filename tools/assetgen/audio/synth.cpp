@@ -45,9 +45,7 @@ double PolyBlep(double phase, double step) {
 
 }  // namespace
 
-float Saw(double phase, double step) {
-  return static_cast<float>(2.0 * phase - 1.0 - PolyBlep(phase, step));
-}
+float Saw(double phase, double step) { return static_cast<float>(2.0 * phase - 1.0 - PolyBlep(phase, step)); }
 
 float Square(double phase, double step) {
   const double half = phase + 0.5 - std::floor(phase + 0.5);
@@ -55,9 +53,7 @@ float Square(double phase, double step) {
   return static_cast<float>(naive + PolyBlep(phase, step) - PolyBlep(half, step));
 }
 
-float Triangle(double phase) {
-  return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
-}
+float Triangle(double phase) { return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase); }
 
 float Adsr(double t, double attack, double decay, float sustain, double gate, double release) {
   auto held = [&](double u) -> double {
@@ -90,12 +86,9 @@ float Filter::Process(float in, double cutoff_hz) {
   ic1_ = 2.0f * v1 - ic1_;
   ic2_ = 2.0f * v2 - ic2_;
   switch (mode_) {
-    case Mode::kLowpass:
-      return v2;
-    case Mode::kBandpass:
-      return v1;
-    case Mode::kHighpass:
-      break;
+    case Mode::kLowpass: return v2;
+    case Mode::kBandpass: return v1;
+    case Mode::kHighpass: break;
   }
   return in - damping_ * v1 - v2;
 }
