@@ -135,124 +135,37 @@ void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+// clang-format off: one broken file a line
 const BrokenCase kBrokenCases[] = {
     {"empty", [](auto) { return std::vector<std::uint8_t>{}; }, "not a replay"},
-    {"wrong magic",
-     [](auto b) {
-       b[0] = 'X';
-       return b;
-     },
-     "not a replay"},
-    {"newer format",
-     [](auto b) {
-       b[8] = 2;
-       return Resealed(b);
-     },
-     "newer VOLUKIRA! (replay format 2"},
-    {"format zero",
-     [](auto b) {
-       b[8] = 0;
-       return Resealed(b);
-     },
-     "format 0"},
-    {"cut in the header",
-     [](auto b) {
-       b.resize(14);
-       return b;
-     },
-     "cut short"},
-    {"cut in the runs",
-     [](auto b) {
-       b.resize(kFirstRunAt + 7);
-       return b;
-     },
-     "more than the file holds"},
-    {"cut in the checkpoints",
-     [](auto b) {
-       b.resize(kFirstCheckpointAt + 30);
-       return b;
-     },
-     "more than"},
-    {"cut before the checksum",
-     [](auto b) {
-       b.resize(b.size() - 2);
-       return b;
-     },
-     ""},
-    {"bad checksum",
-     [](auto b) {
-       b.back() ^= 1;
-       return b;
-     },
-     "checksum does not match"},
-    {"a flipped bit in a checkpoint",
-     [](auto b) {
-       b[kFirstCheckpointAt + 9] ^= 4;
-       return b;
-     },
-     "checksum"},
-    {"huge run count",
-     [](auto b) {
-       Put32(b, kRunCountAt, 0xFFFFFFFF);
-       return Resealed(b);
-     },
+    {"wrong magic", [](auto b) { b[0] = 'X'; return b; }, "not a replay"},
+    {"newer format", [](auto b) { b[8] = 2; return Resealed(b); }, "newer VOLUKIRA! (replay format 2"},
+    {"format zero", [](auto b) { b[8] = 0; return Resealed(b); }, "format 0"},
+    {"cut in the header", [](auto b) { b.resize(14); return b; }, "cut short"},
+    {"cut in the runs", [](auto b) { b.resize(kFirstRunAt + 7); return b; }, "more than the file holds"},
+    {"cut in the checkpoints", [](auto b) { b.resize(kFirstCheckpointAt + 30); return b; }, "more than"},
+    {"cut before the checksum", [](auto b) { b.resize(b.size() - 2); return b; }, ""},
+    {"bad checksum", [](auto b) { b.back() ^= 1; return b; }, "checksum does not match"},
+    {"a flipped bit in a checkpoint", [](auto b) { b[kFirstCheckpointAt + 9] ^= 4; return b; }, "checksum"},
+    {"huge run count", [](auto b) { Put32(b, kRunCountAt, 0xFFFFFFFF); return Resealed(b); }, "more than the file"},
+    {"huge checkpoint count", [](auto b) { Put32(b, kCheckpointCountAt, 0x40000000); return Resealed(b); },
      "more than the file"},
-    {"huge checkpoint count",
-     [](auto b) {
-       Put32(b, kCheckpointCountAt, 0x40000000);
-       return Resealed(b);
-     },
-     "more than the file"},
-    {"runs that do not add up",
-     [](auto b) {
-       Put32(b, kPumpCountAt, 99);
-       return Resealed(b);
-     },
-     "add up to"},
-    {"an empty run",
-     [](auto b) {
-       Put32(b, kFirstRunAt + 1, 0);
-       return Resealed(b);
-     },
-     "empty"},
-    {"unknown key bits",
-     [](auto b) {
-       b[kFirstRunAt] = 0x80;
-       return Resealed(b);
-     },
-     "unknown bits"},
-    {"closed before the end",
-     [](auto b) {
-       b[kFirstRunAt] |= pump_state::kClosed;
-       return Resealed(b);
-     },
+    {"runs that do not add up", [](auto b) { Put32(b, kPumpCountAt, 99); return Resealed(b); }, "add up to"},
+    {"an empty run", [](auto b) { Put32(b, kFirstRunAt + 1, 0); return Resealed(b); }, "empty"},
+    {"unknown key bits", [](auto b) { b[kFirstRunAt] = 0x80; return Resealed(b); }, "unknown bits"},
+    {"closed before the end", [](auto b) { b[kFirstRunAt] |= pump_state::kClosed; return Resealed(b); },
      "not closed exactly at its last pump"},
-    {"never closed",
-     [](auto b) {
-       b[kFirstRunAt + 10] = 0;
-       return Resealed(b);
-     },
-     "not closed exactly"},
-    {"checkpoints going back",
-     [](auto b) {
-       Put32(b, kFirstCheckpointAt, 500);
-       return Resealed(b);
-     },
+    {"never closed", [](auto b) { b[kFirstRunAt + 10] = 0; return Resealed(b); }, "not closed exactly"},
+    {"checkpoints going back", [](auto b) { Put32(b, kFirstCheckpointAt, 500); return Resealed(b); },
      "back in time"},
-    {"no checkpoint",
-     [](auto b) {
+    {"no checkpoint", [](auto b) {
        b.resize(kCheckpointCountAt + 4);
        Put32(b, kCheckpointCountAt, 0);
        b.resize(b.size() + 4);
        return Resealed(b);
      },
      "no checkpoint"},
-    {"bytes after the contents",
-     [](auto b) {
-       b.insert(b.end() - 4, 7);
-       return Resealed(b);
-     },
-     "1 bytes more"},
+    {"bytes after the contents", [](auto b) { b.insert(b.end() - 4, 7); return Resealed(b); }, "1 bytes more"},
     {"larger than any replay",
      [](auto b) {
        b.resize(sdl_backend::kMostReplayBytes + 1);
@@ -260,6 +173,7 @@ const BrokenCase kBrokenCases[] = {
      },
      "larger than any replay"},
 };
+// clang-format on
 
 TEST(ReplayFormatTest, BrokenFilesAreRefusedWithWhatIsWrong) {
   const std::vector<std::uint8_t> good = EncodeReplay(SmallReplay());
