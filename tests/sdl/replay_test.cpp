@@ -135,7 +135,8 @@ void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// clang-format off: one broken file a line
+// One broken file a line.
+// clang-format off
 const BrokenCase kBrokenCases[] = {
     {"empty", [](auto) { return std::vector<std::uint8_t>{}; }, "not a replay"},
     {"wrong magic", [](auto b) { b[0] = 'X'; return b; }, "not a replay"},
