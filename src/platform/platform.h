@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+// The declarations and their notes are aligned by hand.
+// clang-format off
+
 // The operations the game calls, and by name the values that cross them. A backend gives
 // these values the meaning written beside them.
 
@@ -67,3 +70,4 @@ constexpr int kKeyLeft = 203;
 constexpr int kKeyRight = 205;
 int  IsKeyDown(int key_code);                 // DirectInput codes: 1, 28, 57, 203, 205
 int  RandomUpTo(int maximum);                 // 0..maximum, both included
+// clang-format on
