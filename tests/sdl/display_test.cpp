@@ -91,6 +91,30 @@ class DisplayTest : public BackendTest {
   }
 };
 
+// Where the window was covered and is shown again, the last frame is drawn again.
+TEST_F(DisplayTest, AnExposedWindowShowsTheLastFrameAgain) {
+  DrawRectangle(0, 0, kSize, kSize, kRed, 1);
+  PresentFrame();
+  const sdl_backend::WindowPicture shown = sdl_backend::ReadWindow();
+  const int middle_x = shown.width / 2;
+  const int middle_y = shown.height / 2;
+  ASSERT_EQ(shown.At(middle_x, middle_y) & 0xFFFFFF, kRed);
+  // Something else paints over the window, as an uncovered window comes back blank.
+  SDL_Renderer* renderer = SDL_GetRenderer(sdl_backend::GameWindow());
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+  ASSERT_EQ(sdl_backend::ReadWindow().At(middle_x, middle_y) & 0xFFFFFF, 0u);
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(sdl_backend::GameWindow());
+  SDL_PushEvent(&exposed);
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(sdl_backend::ReadWindow().At(middle_x, middle_y) & 0xFFFFFF, kRed);
+}
+
 TEST_F(DisplayTest, TheWindowIsResizableAndOpensAtAWholeMultipleThatFitsTheDesktop) {
   SDL_Window* window = sdl_backend::GameWindow();
   ASSERT_NE(window, nullptr);

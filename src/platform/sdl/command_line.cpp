@@ -106,85 +106,85 @@ CommandLine Mistake(const std::string& what) {
   return result;
 }
 
+// --record, --replay or --verify, of which one at most.
+std::optional<std::string> TakeSession(int id, const char* value, Options& options, int& session_option) {
+  if (session_option != 0 && session_option != id) {
+    return std::string("--") + NameOf(session_option) + " and --" + NameOf(id) + " cannot be used together";
+  }
+  session_option = id;
+  options.session = id == kRecord ? SessionMode::kRecord : id == kReplay ? SessionMode::kReplay : SessionMode::kVerify;
+  options.session_file = value;
+  return std::nullopt;
+}
+
+// Takes one option with its value into the options; what is wrong with it, if anything.
+std::optional<std::string> Take(int id, const char* value, Options& options, int& session_option) {
+  const bool names_a_file = id == kData || id == kRecord || id == kReplay || id == kVerify;
+  if (names_a_file && *value == '\0') return std::string("--") + NameOf(id) + " needs a value that is not empty";
+  switch (id) {
+    case kData: options.data_folder = value; break;
+    case kRecord:
+    case kReplay:
+    case kVerify: return TakeSession(id, value, options, session_option);
+    case kVerbose: options.verbose = true; break;
+    case kFullscreen:
+    case kWindow: {
+      const WindowMode mode = id == kFullscreen ? WindowMode::kFullscreen : WindowMode::kWindow;
+      if (options.window != WindowMode::kAsTheGameAsks && options.window != mode) {
+        return std::string("--fullscreen and --window cannot be used together");
+      }
+      options.window = mode;
+      break;
+    }
+    case kScale: {
+      const std::optional<int> scale = WholeNumber(value, 1, kLargestScale);
+      if (!scale) return std::string("--scale takes a whole number from 1 to 8, not '") + value + "'";
+      options.scale = *scale;
+      break;
+    }
+    case kIntegerScale: options.integer_scale = true; break;
+    case kMute: options.mute = true; break;
+    case kVolume: {
+      const std::optional<int> volume = WholeNumber(value, 0, kLoudest);
+      if (!volume) return std::string("--volume takes a whole number from 0 to 100, not '") + value + "'";
+      options.volume = *volume;
+      break;
+    }
+    case kLang:
+      if (std::strcmp(value, "ja") != 0 && std::strcmp(value, "en") != 0) {
+        return std::string("--lang takes ja or en, not '") + value + "'";
+      }
+      options.language = value;
+      break;
+  }
+  return std::nullopt;
+}
+
+// What getopt could not take: ':' an option without its value; '?' an option unknown or
+// ambiguous, or given a value it does not take.
+std::string NotTaken(int id, char* const* argv) {
+  if (id == ':') return std::string("option '--") + NameOf(optopt) + "' needs a value";
+  if (optopt >= kData) return std::string("option '--") + NameOf(optopt) + "' takes no value";
+  if (optopt > 0) return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+  return std::string(Ambiguous(argv[optind - 1]) ? "ambiguous" : "unknown") + " option '" + argv[optind - 1] + "'";
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char* const* argv) {
   CommandLine result;
-  Options& options = result.options;
   int session_option = 0;
   // getopt keeps its place in globals: 0 starts it afresh, so that it can read a second line.
   optind = 0;
   opterr = 0;
-  for (;;) {
-    const int id = getopt_long(argc, argv, ":h", kOptions, nullptr);
-    if (id == -1) break;
-    const char* value = optarg;
-    switch (id) {
-      case kData:
-      case kRecord:
-      case kReplay:
-      case kVerify:
-        if (*value == '\0') return Mistake(std::string("--") + NameOf(id) + " needs a value that is not empty");
-        if (id == kData) {
-          options.data_folder = value;
-          break;
-        }
-        if (session_option != 0 && session_option != id) {
-          return Mistake(std::string("--") + NameOf(session_option) + " and --" + NameOf(id) +
-                         " cannot be used together");
-        }
-        session_option = id;
-        options.session = id == kRecord   ? SessionMode::kRecord
-                          : id == kReplay ? SessionMode::kReplay
-                                          : SessionMode::kVerify;
-        options.session_file = value;
-        break;
-      case kVerbose: options.verbose = true; break;
-      case kFullscreen:
-      case kWindow: {
-        const WindowMode mode = id == kFullscreen ? WindowMode::kFullscreen : WindowMode::kWindow;
-        if (options.window != WindowMode::kAsTheGameAsks && options.window != mode) {
-          return Mistake("--fullscreen and --window cannot be used together");
-        }
-        options.window = mode;
-        break;
-      }
-      case kScale: {
-        const std::optional<int> scale = WholeNumber(value, 1, kLargestScale);
-        if (!scale) return Mistake(std::string("--scale takes a whole number from 1 to 8, not '") + value + "'");
-        options.scale = *scale;
-        break;
-      }
-      case kIntegerScale: options.integer_scale = true; break;
-      case kMute: options.mute = true; break;
-      case kVolume: {
-        const std::optional<int> volume = WholeNumber(value, 0, kLoudest);
-        if (!volume) return Mistake(std::string("--volume takes a whole number from 0 to 100, not '") + value + "'");
-        options.volume = *volume;
-        break;
-      }
-      case kLang:
-        if (std::strcmp(value, "ja") != 0 && std::strcmp(value, "en") != 0) {
-          return Mistake(std::string("--lang takes ja or en, not '") + value + "'");
-        }
-        options.language = value;
-        break;
-      case kHelp:
-      case 'h':
-        result.exit_now = 0;
-        result.to_stdout = kUsage;
-        return result;
-      case kVersion:
-        result.exit_now = 0;
-        result.to_stdout = "VOLUKIRA! " VOLUKIRA_VERSION "\n";
-        return result;
-      case ':': return Mistake(std::string("option '--") + NameOf(optopt) + "' needs a value");
-      default:  // '?': unknown or ambiguous, or given a value it does not take
-        if (optopt >= kData) return Mistake(std::string("option '--") + NameOf(optopt) + "' takes no value");
-        if (optopt > 0) return Mistake(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-        return Mistake(std::string(Ambiguous(argv[optind - 1]) ? "ambiguous" : "unknown") + " option '" +
-                       argv[optind - 1] + "'");
+  for (int id = 0; (id = getopt_long(argc, argv, ":h", kOptions, nullptr)) != -1;) {
+    if (id == kHelp || id == 'h' || id == kVersion) {
+      result.exit_now = 0;
+      result.to_stdout = id == kVersion ? "VOLUKIRA! " VOLUKIRA_VERSION "\n" : kUsage;
+      return result;
     }
+    if (id == ':' || id == '?') return Mistake(NotTaken(id, argv));
+    if (std::optional<std::string> wrong = Take(id, optarg, result.options, session_option)) return Mistake(*wrong);
   }
   if (optind < argc) return Mistake(std::string("unexpected argument '") + argv[optind] + "'");
   return result;

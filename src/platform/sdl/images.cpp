@@ -123,6 +123,23 @@ void KeyRows(Uint8* pixels, int pitch, int width, int rows, const std::optional<
   }
 }
 
+// The next `height` rows of the JPEG into the strip's texture, a band of rows at a time.
+void FillStrip(jpeg_decompress_struct& decoder, SDL_Texture* texture, int width, int height,
+               std::vector<std::uint32_t>& band, const std::optional<SDL_Color>& key) {
+  const int band_rows = static_cast<int>(band.size()) / width;
+  for (int done = 0; done < height;) {
+    const int rows = std::min(band_rows, height - done);
+    for (int row = 0; row < rows;) {
+      JSAMPROW line = reinterpret_cast<JSAMPROW>(band.data() + static_cast<std::size_t>(row) * width);
+      row += static_cast<int>(jpeg_read_scanlines(&decoder, &line, 1));
+    }
+    KeyRows(reinterpret_cast<Uint8*>(band.data()), width * 4, width, rows, key);
+    const SDL_Rect rows_of_strip{0, done, width, rows};
+    SDL_UpdateTexture(texture, &rows_of_strip, band.data(), width * 4);
+    done += rows;
+  }
+}
+
 // libjpeg reports a broken file by calling this, which must not return.
 struct JpegError {
   jpeg_error_mgr manager;
@@ -177,17 +194,7 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     image.strips.push_back({texture, top, height});
-    for (int done = 0; done < height;) {
-      const int rows = std::min(kBandRows, height - done);
-      for (int row = 0; row < rows;) {
-        JSAMPROW line = reinterpret_cast<JSAMPROW>(band.data() + static_cast<std::size_t>(row) * image.width);
-        row += static_cast<int>(jpeg_read_scanlines(&decoder, &line, 1));
-      }
-      KeyRows(reinterpret_cast<Uint8*>(band.data()), image.width * 4, image.width, rows, key);
-      const SDL_Rect rows_of_strip{0, done, image.width, rows};
-      SDL_UpdateTexture(texture, &rows_of_strip, band.data(), image.width * 4);
-      done += rows;
-    }
+    FillStrip(decoder, texture, image.width, height, band, key);
   }
   jpeg_abort_decompress(&decoder);
   jpeg_destroy_decompress(&decoder);
