@@ -21,6 +21,13 @@ void PushKey(SDL_Scancode code, bool down, Uint16 modifiers, bool repeat) {
   SDL_PushEvent(&event);
 }
 
+void PushWindowEvent(SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  SDL_PushEvent(&event);
+}
+
 int Pixels::Count(std::uint32_t colour) const {
   int count = 0;
   for (std::uint32_t pixel : pixels_) count += pixel == colour;

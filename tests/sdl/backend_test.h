@@ -28,6 +28,8 @@ inline std::string TitleOfThisProcess() { return "volukira backend test " + std:
 // A key going down or up, as SDL reports it: by its place on the keyboard, with the name the
 // US layout gives that place, and the modifiers held.
 void PushKey(SDL_Scancode code, bool down, Uint16 modifiers = KMOD_NONE, bool repeat = false);
+// A message of the window (focus, close, exposure) for the next pump.
+void PushWindowEvent(SDL_WindowEventID what);
 
 // A key pressed and let go before the next pump.
 inline void TapKey(SDL_Scancode code, Uint16 modifiers = KMOD_NONE) {

@@ -106,11 +106,7 @@ TEST_F(DisplayTest, AnExposedWindowShowsTheLastFrameAgain) {
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
   ASSERT_EQ(sdl_backend::ReadWindow().At(middle_x, middle_y) & 0xFFFFFF, 0u);
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  exposed.window.windowID = SDL_GetWindowID(sdl_backend::GameWindow());
-  SDL_PushEvent(&exposed);
+  PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
   EXPECT_EQ(PumpMessages(), 0);
   EXPECT_EQ(sdl_backend::ReadWindow().At(middle_x, middle_y) & 0xFFFFFF, kRed);
 }

@@ -12,13 +12,6 @@ namespace {
 
 using MessagesTest = BackendTest;
 
-void PushWindowEvent(SDL_WindowEventID what) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = what;
-  SDL_PushEvent(&event);
-}
-
 TEST_F(MessagesTest, QuitMakesThisAndEveryLaterPumpReportTheEnd) {
   EXPECT_EQ(PumpMessages(), 0);
   SDL_Event quit{};

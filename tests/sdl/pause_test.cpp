@@ -172,13 +172,6 @@ TEST_F(PauseTest, CtrlQWhilePausedEndsTheGame) {
   EXPECT_EQ(pauses, 1);
 }
 
-void PushWindowEvent(SDL_WindowEventID what) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = what;
-  SDL_PushEvent(&event);
-}
-
 // In the background the game pauses in the same way, until the focus returns; paused by the
 // player, it stays paused when the focus returns.
 TEST_F(PauseTest, InTheBackgroundTheGamePausesTheSameWay) {
