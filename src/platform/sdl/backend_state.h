@@ -47,7 +47,16 @@ struct Image {
   int width;
   int height;
   std::vector<Strip> strips;
+  bool see_through = false;  // has pixels that are not opaque (those of the colour key)
 };
+
+// How the image is blended when drawn with `transparent` (kTransparent or kOpaque). A picture
+// with no pixel to see through looks the same either way and is copied as it is: cheaper, and
+// one way of copying it for good, which SDL's software renderer would otherwise work out anew
+// (and allocate for) at every change.
+inline SDL_BlendMode BlendModeOf(const Image& image, int transparent) {
+  return transparent && image.see_through ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+}
 
 // The image a handle names, or null for a handle that names none. A picture still to be
 // decoded is decoded first.
@@ -71,10 +80,12 @@ void StopDisplay();  // before the renderer goes
 // face; null without one.
 SDL_Texture* MakeBanner(const char* text, int size);
 
-// SDL's software renderer works out how to copy a texture at its first copy, and that
-// allocates; so textures are copied once as they are made, into the back buffer, which is then
-// put back as it was. No frame of play allocates for a picture or glyph seen for the first time.
-void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures);
+// SDL's software renderer works out how to copy a texture at its first copy, and again whenever
+// its blending or tint changes from on to off or back, and that allocates. So textures are
+// copied once as they are made, blended and tinted or not as the game will draw them, into the
+// back buffer, which is then put back as it was. No frame of play allocates for a picture or
+// glyph seen for the first time.
+void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted);
 
 // The services, started by InitializeMedia once the renderer exists, in this order; those
 // that hold anything are stopped by ShutdownMedia in the reverse order. A service that

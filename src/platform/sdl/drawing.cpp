@@ -16,14 +16,14 @@ void SetDrawColour(std::uint32_t colour) {
 }
 
 // Transparency 1 leaves the keyed (alpha 0) pixels out; 0 copies every pixel as it is.
-void SetTransparency(const sdl_backend::Strip& strip, int transparent) {
-  SDL_SetTextureBlendMode(strip.texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+void SetTransparency(const sdl_backend::Image& image, const sdl_backend::Strip& strip, int transparent) {
+  SDL_SetTextureBlendMode(strip.texture, sdl_backend::BlendModeOf(image, transparent));
 }
 
 // The image with its top-left corner at (x, y), unscaled.
 void Copy(const sdl_backend::Image& image, int x, int y, int transparent) {
   for (const sdl_backend::Strip& strip : image.strips) {
-    SetTransparency(strip, transparent);
+    SetTransparency(image, strip, transparent);
     const SDL_Rect to{x, y + strip.top, image.width, strip.height};
     SDL_RenderCopy(sdl_backend::backend.renderer, strip.texture, nullptr, &to);
   }
@@ -70,7 +70,7 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, int t
   }
   const double degrees = angle * 180.0 / M_PI;
   for (const sdl_backend::Strip& strip : drawn->strips) {
-    SetTransparency(strip, transparent);
+    SetTransparency(*drawn, strip, transparent);
     const double strip_top = strip.top * scale;
     const SDL_FRect to{static_cast<float>(x - width / 2), static_cast<float>(y - height / 2 + strip_top),
                        static_cast<float>(width), static_cast<float>(strip.height * scale)};

@@ -129,7 +129,7 @@ void SelectBackBuffer() {
   SDL_RenderSetClipRect(backend.renderer, &backend.clip);
 }
 
-void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures) {
+void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
   if (!backend.renderer || !backend.back_buffer || textures.empty()) return;
   std::vector<std::uint32_t> kept(static_cast<std::size_t>(backend.width) * backend.height);
   const int pitch = backend.width * 4;
@@ -139,6 +139,7 @@ void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures) {
   for (SDL_Texture* texture : textures) {
     SDL_Rect to{0, 0, 0, 0};
     SDL_QueryTexture(texture, nullptr, nullptr, &to.w, &to.h);
+    if (tinted) SDL_SetTextureColorMod(texture, 0, 0, 0);  // every glyph is drawn tinted
     SDL_RenderCopy(backend.renderer, texture, nullptr, &to);
   }
   // SDL's queue of drawing commands grows to the most a frame has held; it is grown here, once,

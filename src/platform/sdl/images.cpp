@@ -59,6 +59,21 @@ bool LooksLikeAPicture(const char* path) {
   return picture;
 }
 
+// Makes the pixels of exactly the colour key transparent (alpha 0, colour kept: drawn without
+// transparency they show as they are). Whether any pixel of the rows can be seen through.
+bool KeyRows(Uint8* pixels, int pitch, int width, int rows, const std::optional<SDL_Color>& key) {
+  const std::uint32_t keyed = key ? (key->r << 16) | (key->g << 8) | key->b : 0;
+  bool see_through = false;
+  for (int y = 0; y < rows; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * pitch);
+    for (int x = 0; x < width; ++x) {
+      if (key && (row[x] & 0xFFFFFF) == keyed) row[x] = keyed;
+      see_through = see_through || row[x] >> 24 != 0xFF;
+    }
+  }
+  return see_through;
+}
+
 // The part `area` of the picture (which must lie inside it) as textures of 32-bit ARGB, strip
 // by strip, with the pixels of exactly the colour key made transparent (alpha 0, colour kept:
 // drawn without transparency they show as they are). Each strip is converted into one buffer
@@ -71,19 +86,14 @@ Image MakeImage(const SDL_Surface& picture, const SDL_Rect& area, const std::opt
     Diagnose("cannot hold a picture of %d x %d: %s", area.w, buffer_rows, SDL_GetError());
     return image;
   }
-  const std::uint32_t keyed = key ? (key->r << 16) | (key->g << 8) | key->b : 0;
   for (int top = 0; top < area.h; top += rows_per_strip) {
     const int height = std::min(rows_per_strip, area.h - top);
     SDL_Rect from{area.x, area.y + top, area.w, height};
     SDL_Surface* source = const_cast<SDL_Surface*>(&picture);
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(source, &from, buffer, nullptr);
-    for (int y = 0; key && y < height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(buffer->pixels) + y * buffer->pitch);
-      for (int x = 0; x < area.w; ++x) {
-        if ((row[x] & 0xFFFFFF) == keyed) row[x] = keyed;
-      }
-    }
+    image.see_through =
+        KeyRows(static_cast<Uint8*>(buffer->pixels), buffer->pitch, area.w, height, key) || image.see_through;
     SDL_Texture* texture =
         SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, height);
     if (!texture) {
@@ -102,9 +112,12 @@ Image MakeImage(const SDL_Surface& picture, const SDL_Rect& area, const std::opt
 void CopyImagesOnceUnseen(const std::vector<const Image*>& made) {
   std::vector<SDL_Texture*> textures;
   for (const Image* image : made) {
-    for (const Strip& strip : image->strips) textures.push_back(strip.texture);
+    for (const Strip& strip : image->strips) {
+      SDL_SetTextureBlendMode(strip.texture, BlendModeOf(*image, kTransparent));
+      textures.push_back(strip.texture);
+    }
   }
-  CopyOnceUnseen(textures);
+  CopyOnceUnseen(textures, false);
 }
 
 int Keep(Image image) {
@@ -112,20 +125,12 @@ int Keep(Image image) {
   return static_cast<int>(images.size()) - 1;
 }
 
-void KeyRows(Uint8* pixels, int pitch, int width, int rows, const std::optional<SDL_Color>& key) {
-  if (!key) return;
-  const std::uint32_t keyed = (key->r << 16) | (key->g << 8) | key->b;
-  for (int y = 0; y < rows; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * pitch);
-    for (int x = 0; x < width; ++x) {
-      if ((row[x] & 0xFFFFFF) == keyed) row[x] = keyed;
-    }
-  }
-}
 
 // The next `height` rows of the JPEG into the strip's texture, a band of rows at a time.
-void FillStrip(jpeg_decompress_struct& decoder, SDL_Texture* texture, int width, int height,
+// Whether any of its pixels can be seen through.
+bool FillStrip(jpeg_decompress_struct& decoder, SDL_Texture* texture, int width, int height,
                std::vector<std::uint32_t>& band, const std::optional<SDL_Color>& key) {
+  bool see_through = false;
   const int band_rows = static_cast<int>(band.size()) / width;
   for (int done = 0; done < height;) {
     const int rows = std::min(band_rows, height - done);
@@ -133,11 +138,12 @@ void FillStrip(jpeg_decompress_struct& decoder, SDL_Texture* texture, int width,
       JSAMPROW line = reinterpret_cast<JSAMPROW>(band.data() + static_cast<std::size_t>(row) * width);
       row += static_cast<int>(jpeg_read_scanlines(&decoder, &line, 1));
     }
-    KeyRows(reinterpret_cast<Uint8*>(band.data()), width * 4, width, rows, key);
+    see_through = KeyRows(reinterpret_cast<Uint8*>(band.data()), width * 4, width, rows, key) || see_through;
     const SDL_Rect rows_of_strip{0, done, width, rows};
     SDL_UpdateTexture(texture, &rows_of_strip, band.data(), width * 4);
     done += rows;
   }
+  return see_through;
 }
 
 // libjpeg reports a broken file by calling this, which must not return.
@@ -194,7 +200,7 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     image.strips.push_back({texture, top, height});
-    FillStrip(decoder, texture, image.width, height, band, key);
+    image.see_through = FillStrip(decoder, texture, image.width, height, band, key) || image.see_through;
   }
   jpeg_abort_decompress(&decoder);
   jpeg_destroy_decompress(&decoder);

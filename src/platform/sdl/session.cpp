@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -175,7 +176,7 @@ std::optional<int> StartSession(const Options& options) {
       session.recorded.game_version = VOLUKIRA_VERSION;
       session.recorded.seed = session.seed;
       session.recorded.runs.reserve(4096);
-      session.recorded.checkpoints.reserve(256);
+      session.recorded.checkpoints.reserve(512);
       break;
     case SessionMode::kReplay:
     case SessionMode::kVerify: {
@@ -188,7 +189,8 @@ std::optional<int> StartSession(const Options& options) {
       }
       session.recording = std::move(*recording);
       session.seed = session.recording.seed;
-      session.taken.reserve(session.recording.checkpoints.size() + 1);
+      // Room for the checkpoints of a few whole runs, so that taking one allocates nothing.
+      session.taken.reserve(std::max<std::size_t>(session.recording.checkpoints.size() + 1, 512));
       break;
     }
   }

@@ -250,7 +250,7 @@ void WarmGlyphs(const Face& face) {
       }
     }
   }
-  CopyOnceUnseen(rendered);
+  CopyOnceUnseen(rendered, true);
 }
 
 // The top-left corner of the first line is at (x, y); each line break starts a new line
