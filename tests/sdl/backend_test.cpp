@@ -28,6 +28,36 @@ void PushWindowEvent(SDL_WindowEventID what) {
   SDL_PushEvent(&event);
 }
 
+namespace {
+SDL_malloc_func real_malloc;
+SDL_calloc_func real_calloc;
+SDL_realloc_func real_realloc;
+SDL_free_func real_free;
+int allocations_made = 0;
+void* CountedMalloc(size_t size) {
+  ++allocations_made;
+  return real_malloc(size);
+}
+void* CountedCalloc(size_t count, size_t size) {
+  ++allocations_made;
+  return real_calloc(count, size);
+}
+void* CountedRealloc(void* memory, size_t size) {
+  ++allocations_made;
+  return real_realloc(memory, size);
+}
+}  // namespace
+
+SdlAllocations::SdlAllocations() {
+  SDL_GetMemoryFunctions(&real_malloc, &real_calloc, &real_realloc, &real_free);
+  allocations_made = 0;
+  SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, real_free);
+}
+
+SdlAllocations::~SdlAllocations() { SDL_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free); }
+
+int SdlAllocations::made() const { return allocations_made; }
+
 int Pixels::Count(std::uint32_t colour) const {
   int count = 0;
   for (std::uint32_t pixel : pixels_) count += pixel == colour;

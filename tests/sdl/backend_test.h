@@ -37,6 +37,15 @@ inline void TapKey(SDL_Scancode code, Uint16 modifiers = KMOD_NONE) {
   PushKey(code, false, modifiers);
 }
 
+// Counts every allocation SDL and its libraries (SDL_image, SDL_mixer, SDL_ttf) make through
+// SDL's memory functions while it lives, also those freed again at once.
+class SdlAllocations {
+ public:
+  SdlAllocations();
+  ~SdlAllocations();
+  int made() const;
+};
+
 // The back buffer as read back, addressed by (x, y).
 class Pixels {
  public:

@@ -153,25 +153,30 @@ TEST_F(ImagesTest, TilesReachingPastTheSheetGetNoPicture) {
 }
 
 // Pictures are made ready at their load, or after the first frame is shown: the first time a
-// frame of play draws one allocates nothing, and the loads leave the back buffer as it was.
+// frame of play draws one, as the game draws it, nothing is allocated, not even for a moment;
+// and the loads leave the back buffer as it was.
 TEST_F(ImagesTest, APictureDrawnForTheFirstTimeAllocatesNothing) {
-  const std::string red = SaveBmp("red.bmp", 64, 32, [](int x, int) { return x < 32 ? kRed : kBlue; });
-  DrawImage(0, 0, LoadImageFile(red.c_str(), 0), 0);  // something on the back buffer to keep
+  const std::string sheet =
+      SaveBmp("sheet.bmp", 64, 32, [](int x, int y) { return x < 32 ? (y < 4 ? kGreen : kRed) : kBlue; });
+  DrawImage(0, 0, LoadImageFile(sheet.c_str(), 0), 0);  // something on the back buffer to keep
   PresentFrame();
   const Pixels before;
   int tiles[2];
-  LoadImageTiles(red.c_str(), 2, 2, 1, 32, 32, tiles, 0);
-  const int single = LoadImageFile(red.c_str(), 0);
+  LoadImageTiles(sheet.c_str(), 2, 2, 1, 32, 32, tiles, 0);
+  const int single = LoadImageFile(sheet.c_str(), 0);
   PresentFrame();
   EXPECT_TRUE(Pixels() == before) << "the loads changed the back buffer";
-  const int allocations = SDL_GetNumAllocations();
-  DrawImageRotated(100, 100, 1.0, 0.0, tiles[0], 1, 0);
-  DrawImage(200, 100, tiles[1], 0);
-  DrawImage(300, 300, single, 1);
-  PresentFrame();
-  EXPECT_EQ(SDL_GetNumAllocations(), allocations);
+  {
+    const SdlAllocations allocations;
+    DrawImageRotated(100, 100, 1.0, 0.0, tiles[0], 1, 0);  // a keyed sprite, keyed pixels left out
+    DrawImage(200, 100, tiles[1], 0);                      // an opaque tile drawn opaque
+    DrawImage(300, 300, single, 1);
+    PresentFrame();
+    EXPECT_EQ(allocations.made(), 0);
+  }
   const Pixels after;
   EXPECT_EQ(after(100, 100), kRed);
+  EXPECT_EQ(after(100, 84), kGrey) << "a keyed pixel of the sprite";
   EXPECT_EQ(after(210, 110), kBlue);
 }
 

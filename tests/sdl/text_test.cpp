@@ -181,9 +181,9 @@ TEST_F(TextTest, ChangingNumberAllocatesNothingOnceWarm) {
     PresentFrame();
   };
   for (int counter = 0; counter <= 100; ++counter) frame(counter);
-  const int allocations = SDL_GetNumAllocations();
+  const SdlAllocations allocations;
   for (int counter = 101; counter <= 660; ++counter) frame(counter);
-  EXPECT_EQ(SDL_GetNumAllocations(), allocations);
+  EXPECT_EQ(allocations.made(), 0);
 }
 
 // Once a size has drawn anything, every text of the game at that size, in any style, draws

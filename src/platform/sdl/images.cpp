@@ -125,7 +125,6 @@ int Keep(Image image) {
   return static_cast<int>(images.size()) - 1;
 }
 
-
 // The next `height` rows of the JPEG into the strip's texture, a band of rows at a time.
 // Whether any of its pixels can be seen through.
 bool FillStrip(jpeg_decompress_struct& decoder, SDL_Texture* texture, int width, int height,
