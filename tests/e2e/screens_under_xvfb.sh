@@ -13,56 +13,19 @@ game=$1
 x_window=$2
 shots=$3
 
-work=$(mktemp -d)
+source "$(dirname "$0")/session.sh"
 mkdir -p "$shots"
-xvfb_pid=""
-wm_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  shot failure
-  for log in "$work"/*.log; do
-    [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
-  done
-  exit 1
-}
-# Waits up to $1 tenths of a second for the command after it to succeed.
-within() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-running() { kill -0 "$game_pid" 2>/dev/null; }
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
+before_failing() { shot failure; }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-within 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+start_xvfb 1920x1080
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+started+=($!)
 within 100 eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
 root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 
 "$game" --lang en --record "$work/run.vkr" 2>"$work/game.log" &
 game_pid=$!
-window=""
-window_or_end() {
-  window=$(xdotool search --onlyvisible --name '^VOLUKIRA!$' | head -n 1)
-  [ -n "$window" ] || ! running
-}
 within 300 window_or_end
 [ -n "$window" ] || fail "no window titled VOLUKIRA! appeared"
 
@@ -73,7 +36,8 @@ xdotool windowactivate --sync "$window" || fail "could not activate the window"
 screen_pixel() { "$x_window" pixel "$root" "$1" "$2"; }
 window_pixel() { "$x_window" pixel "$window" "$1" "$2"; }
 press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"; }
-sleep 0.5
+# The title is shown once the game has loaded what it needs: until then the window is black.
+within 200 eval '[ "$(window_pixel 320 320)" != 000000 ]' || fail "the title did not show"
 shot 1-title-window
 
 # The instructions: a white page, a good ground to see where the field lies.

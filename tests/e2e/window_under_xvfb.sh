@@ -8,46 +8,8 @@ set -uo pipefail
 game=$1
 x_window=$2
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  for log in "$work"/*.log; do
-    [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
-  done
-  exit 1
-}
-# Waits up to $1 tenths of a second for the command after it to succeed.
-within() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-running() { kill -0 "$game_pid" 2>/dev/null; }
-# Sets $window to the game's window once it shows; gives up early if the game has ended.
-window=""
-window_or_end() {
-  window=$(xdotool search --onlyvisible --name '^VOLUKIRA!$' | head -n 1)
-  [ -n "$window" ] || ! running
-}
-
-# Xvfb picks a free display by itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-within 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/session.sh"
+start_xvfb 800x800
 
 "$game" 2>"$work/game.log" &
 game_pid=$!

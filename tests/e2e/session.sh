@@ -1,0 +1,47 @@
+# What the end-to-end scripts share, sourced by them: a work folder, the processes they start
+# (ended whatever happens), bounded waits, failing with the logs, a virtual X server, and the
+# game's window. A script sets game_pid when it starts the game, adds what else it starts to
+# started, and may define before_failing (a screenshot, say).
+work=$(mktemp -d)
+started=()
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+  wait
+  rm -rf "$work"
+}
+trap cleanup EXIT
+before_failing() { :; }
+fail() {
+  echo "FAILED: $*" >&2
+  before_failing
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")"; cat "$log"; } >&2
+  done
+  exit 1
+}
+# Waits up to $1 tenths of a second for the command after it to succeed.
+within() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+running() { kill -0 "$game_pid" 2>/dev/null; }
+# Sets $window to the game's window once it shows; gives up early if the game has ended.
+window=""
+window_or_end() {
+  window=$(xdotool search --onlyvisible --name '^VOLUKIRA!$' | head -n 1)
+  [ -n "$window" ] || ! running
+}
+# Starts Xvfb with a screen of $1 (WIDTHxHEIGHT) on a display it picks, and points the game at it.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  started+=($!)
+  within 100 test -s "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+}
