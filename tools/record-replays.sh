@@ -2,14 +2,14 @@
 # Records the sessions kept in tests/replays/ by playing scripted keys through the real game on
 # a virtual X server. Each session runs in a network namespace of its own (the one-copy lock is
 # per namespace), all at once; every recording takes as long as its play.
-# Usage: tests/replays/record.sh GAME X_WINDOW [SESSION...]   (default: every session)
+# Usage: tools/record-replays.sh GAME X_WINDOW [SESSION...]   (default: every session)
 #   X_WINDOW is the end-to-end tests' helper (build/tests/e2e/volukira_x_window), which closes
 #   the window as a window manager would.
 set -euo pipefail
 game=$(realpath "$1")
 x_window=$(realpath "$2")
 shift 2
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "$0")/../tests/replays" && pwd)
 sessions=("$@")
 [ ${#sessions[@]} -gt 0 ] || sessions=(standing-still constant-jumping wide-movement two-runs closed-mid-run)
 
