@@ -15,6 +15,7 @@
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -89,6 +90,9 @@ static long most_in_a_frame;
 static long outside_before;
 static long inside_total;
 static const char* allocations_file;
+/* CPU time of every thread and wall time over the counted frames: the CPU while playing, without
+ * what starting and loading cost. */
+static long long cpu_at_warm_ns, cpu_last_ns, wall_at_warm_ns;
 
 static long long NowNs(void) {
   struct timespec now;
@@ -96,13 +100,22 @@ static long long NowNs(void) {
   return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
+static long long CpuNs(void) {
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return ((long long)usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000000LL +
+         ((long long)usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1000LL;
+}
+
 static void WriteSummary(void) {
   if (!allocations_file) return;
   counting = 0;
   FILE* out = fopen(allocations_file, "w");
   if (!out) return;
-  fprintf(out, "frames %ld allocating %ld most %ld inside_io %ld late %ld\n", frames_counted, frames_allocating,
-          most_in_a_frame, inside_total, late_frames);
+  const long long wall = last_present_ns - wall_at_warm_ns;
+  const double cpu_percent = wall > 0 ? 100.0 * (double)(cpu_last_ns - cpu_at_warm_ns) / (double)wall : 0;
+  fprintf(out, "frames %ld allocating %ld most %ld inside_io %ld late %ld cpu %.2f\n", frames_counted,
+          frames_allocating, most_in_a_frame, inside_total, late_frames, cpu_percent);
   fclose(out);
 }
 
@@ -142,6 +155,8 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
   const long outside = atomic_load(&outside_io);
   if (presents == warm_frames) {
     counting = 1;
+    cpu_at_warm_ns = CpuNs();
+    wall_at_warm_ns = now;
     outside_before = atomic_load(&outside_io);
   } else if (presents > warm_frames) {
     const long made = outside - outside_before;
@@ -150,6 +165,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     if (made > most_in_a_frame) most_in_a_frame = made;
     outside_before = outside;
     inside_total = atomic_load(&inside_io);
+    cpu_last_ns = CpuNs();
   }
 }
 

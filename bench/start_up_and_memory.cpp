@@ -31,8 +31,9 @@ constexpr int kPlayFrames = 420;  // 120 to warm up, then 300 counted
 struct Run {
   double start_up_ms = 0;
   double peak_mb = 0;
-  double cpu_percent = 0;
-  std::string allocations;  // the probe's summary
+  double cpu_percent = 0;       // over the whole life of the process, start and loading included
+  double play_cpu_percent = 0;  // over the warm frames of play only, as the probe measured it
+  std::string allocations;      // the probe's summary
 };
 
 double Median(std::vector<double> values) {
@@ -86,6 +87,8 @@ Run RunProgram(std::vector<std::string> words, const std::string& probe, const s
     if (name == "PROBE_FIRST_PRESENT") run.start_up_ms = static_cast<double>(std::stoll(Slurp(file)) - started) / 1e6;
     if (name == "PROBE_ALLOCATIONS") run.allocations = Slurp(file);
   }
+  const std::size_t cpu_word = run.allocations.find(" cpu ");
+  if (cpu_word != std::string::npos) run.play_cpu_percent = std::stod(run.allocations.substr(cpu_word + 5));
   return run;
 }
 
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> minimal_play{minimal, std::to_string(kPlayFrames)};
 
   std::vector<double> start_game, start_minimal, peak_game, peak_minimal, cpu_game, cpu_minimal;
-  std::vector<double> busy_game, busy_minimal;
+  std::vector<double> busy_game, busy_minimal, life_game, life_minimal;
   std::string allocations_game, allocations_minimal;
   for (int round = 0; round < rounds; ++round) {
     start_minimal.push_back(RunProgram({minimal}, probe, {first_present}).start_up_ms);
@@ -164,16 +167,18 @@ int main(int argc, char** argv) {
     const Run g = RunProgram(game_play, probe, {allocations});
     peak_minimal.push_back(m.peak_mb);
     peak_game.push_back(g.peak_mb);
-    cpu_minimal.push_back(m.cpu_percent);
-    cpu_game.push_back(g.cpu_percent);
+    cpu_minimal.push_back(m.play_cpu_percent);
+    cpu_game.push_back(g.play_cpu_percent);
+    life_minimal.push_back(m.cpu_percent);
+    life_game.push_back(g.cpu_percent);
     allocations_minimal = m.allocations;
     allocations_game = g.allocations;
   }
   {
     const BusyCore busy;
-    busy_minimal.push_back(RunProgram(minimal_play, probe, {allocations}).cpu_percent);
+    busy_minimal.push_back(RunProgram(minimal_play, probe, {allocations}).play_cpu_percent);
     const Run g = RunProgram(game_play, probe, {allocations});
-    busy_game.push_back(g.cpu_percent);
+    busy_game.push_back(g.play_cpu_percent);
     std::printf("with one core busy, the game's frames: %s\n", g.allocations.c_str());
   }
   std::filesystem::remove_all(folder);
@@ -182,11 +187,12 @@ int main(int argc, char** argv) {
   Report("peak resident memory (median)", Median(peak_game), Median(peak_minimal), "MB");
   Report("CPU while playing (median)", Median(cpu_game), Median(cpu_minimal), "%");
   Report("CPU with one core busy", Median(busy_game), Median(busy_minimal), "%");
+  Report("CPU over the whole run (median)", Median(life_game), Median(life_minimal), "%");
   std::printf("warm frames of play, game:    %s\n", allocations_game.c_str());
   std::printf("warm frames of play, minimal: %s\n", allocations_minimal.c_str());
   std::printf(
       "(allocating: frames with a heap allocation outside the present and SDL's reading of events;\n"
       " most: the most in one frame; inside_io: allocations within presents and event reading;\n"
-      " late: frames shown over 25 ms after the one before)\n");
+      " late: frames shown over 25 ms after the one before; cpu: %% of one core over the counted frames)\n");
   return 0;
 }
