@@ -40,14 +40,12 @@ std::uint64_t TicksOf(double seconds) {
   return static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
-// Sleeps most of the way and spins the last half millisecond, which a sleep may overshoot.
+// Sleeps until the deadline. A sleep wakes a little late (tens of microseconds here), far less
+// than the frame's slack; spinning to be closer would cost more CPU than the drawing does.
 void WaitUntil(std::uint64_t deadline) {
-  const std::uint64_t spin = TicksOf(0.0005);
   for (std::uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
-    if (deadline - now > spin) {
-      const double seconds = static_cast<double>(deadline - now - spin) / SDL_GetPerformanceFrequency();
-      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    }
+    const double seconds = static_cast<double>(deadline - now) / static_cast<double>(SDL_GetPerformanceFrequency());
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   }
 }
 
