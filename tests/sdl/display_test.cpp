@@ -161,6 +161,27 @@ TEST_F(DisplayTest, AResizedWindowShowsTheFieldScaledAndCentredOnBlack) {
   EXPECT_TRUE(Pixels() == before) << "the back buffer is left as the game drew it";
 }
 
+// The bars are painted black each time the field is shown, whatever the window held there.
+TEST_F(DisplayTest, TheBarsAreBlackWhateverTheWindowHeldThere) {
+  DrawHalvesAndSquare();
+  ResizedTo(1000, 700);
+  SDL_Renderer* renderer = SDL_GetRenderer(sdl_backend::GameWindow());
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+  PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  EXPECT_EQ(PumpMessages(), 0);
+  const sdl_backend::WindowPicture shown = sdl_backend::ReadWindow();
+  for (int y : {0, 350, 699}) {
+    EXPECT_EQ(shown.At(0, y), kBlack);
+    EXPECT_EQ(shown.At(149, y), kBlack);
+    EXPECT_EQ(shown.At(152, y), kRed);
+    EXPECT_EQ(shown.At(847, y), kBlue);
+    EXPECT_EQ(shown.At(850, y), kBlack);
+  }
+}
+
 // A checkerboard of single pixels: at a whole multiple each becomes a square block of exactly
 // its colour, without blur.
 TEST_F(DisplayTest, AtAWholeMultipleEveryPixelIsASharpSquare) {

@@ -193,6 +193,35 @@ TEST_F(ImagesTest, JpegPicturesLoad) {
   EXPECT_NEAR(shown & 0xFF, 40, 8);
 }
 
+// A JPEG has no alpha of its own, but pixels of exactly the colour key still show through
+// where it is drawn transparent, and as they are where it is drawn opaque. Drawn for the
+// first time, a JPEG allocates nothing either.
+TEST_F(ImagesTest, AJpegShowsThroughWhereItsPixelsAreTheKey) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 30, 200, 60));
+  const std::string path = PathOf("keyed.jpg");
+  ASSERT_EQ(IMG_SaveJPG(picture, path.c_str(), 95), 0);
+  SDL_FreeSurface(picture);
+  const int plain = LoadImageFile(path.c_str(), 0);
+  PresentFrame();  // pictures are decoded once the first frame is shown
+  {
+    const SdlAllocations allocations;
+    DrawImage(0, 0, plain, 1);
+    DrawImage(20, 0, plain, 0);
+    PresentFrame();
+    EXPECT_EQ(allocations.made(), 0);
+  }
+  const std::uint32_t decoded = Pixels()(8, 8);  // what the lossy file holds, to key exactly
+  ASSERT_EQ(Pixels()(28, 8), decoded);
+  SetColorKey(decoded >> 16, (decoded >> 8) & 0xFF, decoded & 0xFF);
+  const int keyed = LoadImageFile(path.c_str(), 0);
+  DrawImage(100, 0, keyed, 1);
+  DrawImage(200, 0, keyed, 0);
+  const Pixels pixels;
+  EXPECT_EQ(pixels(108, 8), kGrey);
+  EXPECT_EQ(pixels(208, 8), decoded);
+}
+
 // The backdrop: 15000 rows, each of its own colour, taller than one texture may be.
 constexpr int kBackdropRows = 15000;
 constexpr std::uint32_t RowColour(int row) { return (row & 0xFF) << 16 | (row >> 8) << 8 | 0x80; }

@@ -28,6 +28,7 @@ struct Backend {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* back_buffer = nullptr;  // keeps its content across presents
+  Uint32 back_buffer_format = SDL_PIXELFORMAT_ARGB8888;
   SDL_Rect clip{};                     // the back buffer's clip rectangle
   bool focused = true;                 // until SDL reports the focus lost
   bool closed = false;

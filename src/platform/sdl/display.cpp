@@ -34,7 +34,7 @@ int LargestFactor() {
 SDL_Texture* Enlarged(int factor) {
   if (enlarged && enlarged_factor == factor) return enlarged;
   if (enlarged) SDL_DestroyTexture(enlarged);
-  enlarged = SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+  enlarged = SDL_CreateTexture(backend.renderer, backend.back_buffer_format, SDL_TEXTUREACCESS_TARGET,
                                backend.width * factor, backend.height * factor);
   enlarged_factor = enlarged ? factor : 0;
   if (!enlarged) {
@@ -92,8 +92,11 @@ void ShowBackBuffer() {
   SDL_GetRendererOutputSize(backend.renderer, &output_width, &output_height);
   const FieldOnScreen field = PlaceField(output_width, output_height, backend.width, backend.height,
                                          backend.options.integer_scale, LargestFactor());
-  SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(backend.renderer);
+  // Black only where the field leaves bars; a field covering the window is drawn over all of it.
+  if (field.x > 0 || field.y > 0 || field.width < output_width || field.height < output_height) {
+    SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(backend.renderer);
+  }
   DrawField(field);
   if (backend.paused) DrawPause(field);
   SDL_RenderPresent(backend.renderer);

@@ -132,7 +132,7 @@ void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
   std::vector<std::uint32_t> kept(static_cast<std::size_t>(backend.width) * backend.height);
   const int pitch = backend.width * 4;
   SelectBackBuffer();
-  if (SDL_RenderReadPixels(backend.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.data(), pitch) != 0) return;
+  if (SDL_RenderReadPixels(backend.renderer, nullptr, backend.back_buffer_format, kept.data(), pitch) != 0) return;
   SDL_RenderSetClipRect(backend.renderer, nullptr);
   for (SDL_Texture* texture : textures) {
     SDL_Rect to{0, 0, 0, 0};

@@ -155,8 +155,9 @@ struct JpegError {
 // A JPEG decoded a band of rows at a time straight into its strips' textures, so that neither
 // the whole picture nor a copy of a whole strip is ever held: the 640 x 15000 sky would
 // otherwise take 29 MB for its decoding on top of its 38 MB of textures. Nothing for a file
-// that is not a JPEG; an image without pixels, with one line said, for a broken one.
-std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>& key) {
+// that is not a JPEG; an image without pixels, with one line said, for a broken one. `format`
+// is ARGB8888 or RGB888, which hold the decoder's B, G, R, A bytes alike.
+std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>& key, Uint32 format) {
   constexpr int kBandRows = 128;
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return std::nullopt;
@@ -192,7 +193,7 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
   for (int top = 0; top < image.height; top += rows_per_strip) {
     const int height = std::min(rows_per_strip, image.height - top);
     SDL_Texture* texture =
-        SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, height);
+        SDL_CreateTexture(backend.renderer, format, SDL_TEXTUREACCESS_STATIC, image.width, height);
     if (!texture) {
       Diagnose("cannot hold a picture of %d x %d: %s", image.width, height, SDL_GetError());
       break;
@@ -205,6 +206,18 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
   jpeg_destroy_decompress(&decoder);
   std::fclose(file);
   return image;
+}
+
+// A JPEG has no transparency of its own, so it is decoded in the back buffer's format where
+// that is XRGB: drawing it (the sky, every frame) is then a plain copy of rows rather than a
+// conversion of every pixel. One with pixels of exactly the colour key is decoded again with
+// an alpha channel, so that they can be seen through.
+std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>& key) {
+  if (backend.back_buffer_format != SDL_PIXELFORMAT_RGB888) return DecodeJpeg(path, key, SDL_PIXELFORMAT_ARGB8888);
+  std::optional<Image> opaque = DecodeJpeg(path, key, SDL_PIXELFORMAT_RGB888);
+  if (!opaque || !opaque->see_through) return opaque;
+  for (const Strip& strip : opaque->strips) SDL_DestroyTexture(strip.texture);
+  return DecodeJpeg(path, key, SDL_PIXELFORMAT_ARGB8888);
 }
 
 void Complete(const PendingPicture& picture) {

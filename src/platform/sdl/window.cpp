@@ -148,6 +148,22 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return renderer;
 }
 
+// The back buffer is kept in the window's own pixel format where the renderer can draw into
+// one: showing it is then a plain copy of rows, where a change of format (from ARGB to the
+// window's XRGB, say) costs the software renderer a conversion of every pixel every frame. The
+// game never reads the back buffer's alpha.
+Uint32 BackBufferFormat() {
+  const Uint32 window_format = SDL_GetWindowPixelFormat(backend.window);
+  SDL_RendererInfo info;
+  if (SDL_BYTESPERPIXEL(window_format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(window_format) &&
+      SDL_GetRendererInfo(backend.renderer, &info) == 0) {
+    for (Uint32 format = 0; format < info.num_texture_formats; ++format) {
+      if (info.texture_formats[format] == window_format) return window_format;
+    }
+  }
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
 // The window opens at the scale asked for, or else at the largest whole multiple of the field
 // that fits the desktop where it opens.
 int OpeningScaleOfWindow() {
@@ -225,7 +241,8 @@ int InitializeMedia() {
   SetIcon(backend.window, backend.icon_resource);
   backend.renderer = CreateRenderer(backend.window);
   if (!backend.renderer) return Fail("no renderer", SDL_GetError());
-  backend.back_buffer = SDL_CreateTexture(backend.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+  backend.back_buffer_format = BackBufferFormat();
+  backend.back_buffer = SDL_CreateTexture(backend.renderer, backend.back_buffer_format, SDL_TEXTUREACCESS_TARGET,
                                           backend.width, backend.height);
   if (!backend.back_buffer) return Fail("no back buffer", SDL_GetError());
   SDL_SetTextureBlendMode(backend.back_buffer, SDL_BLENDMODE_NONE);
