@@ -98,7 +98,9 @@ void StartSound() {
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Diagnose("no audio device (%s): the game runs silent", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The audio subsystem is left to SDL_Quit, after the window has gone: quitting it here
+    // would wait for SDL's ALSA device watcher to wake (up to a tenth of a second) before the
+    // first frame could be shown.
     return;
   }
   if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) Diagnose("no MP3 decoder: the music is silent");
