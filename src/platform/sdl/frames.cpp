@@ -129,10 +129,20 @@ void SelectBackBuffer() {
 
 void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
   if (!backend.renderer || !backend.back_buffer || textures.empty()) return;
-  std::vector<std::uint32_t> kept(static_cast<std::size_t>(backend.width) * backend.height);
-  const int pitch = backend.width * 4;
+  // Only the corner the copies cover is kept and put back: for a sheet of sprites, a few
+  // kilobytes rather than the whole back buffer.
+  SDL_Rect covered{0, 0, 1, 1};
+  for (SDL_Texture* texture : textures) {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    covered.w = std::min(backend.width, std::max(covered.w, width));
+    covered.h = std::min(backend.height, std::max(covered.h, height));
+  }
+  std::vector<std::uint32_t> kept(static_cast<std::size_t>(covered.w) * covered.h);
+  const int pitch = covered.w * 4;
   SelectBackBuffer();
-  if (SDL_RenderReadPixels(backend.renderer, nullptr, backend.back_buffer_format, kept.data(), pitch) != 0) return;
+  if (SDL_RenderReadPixels(backend.renderer, &covered, backend.back_buffer_format, kept.data(), pitch) != 0) return;
   SDL_RenderSetClipRect(backend.renderer, nullptr);
   for (SDL_Texture* texture : textures) {
     SDL_Rect to{0, 0, 0, 0};
@@ -147,7 +157,7 @@ void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
     SDL_RenderCopy(backend.renderer, textures.front(), &pixel, &pixel);
   }
   SDL_RenderFlush(backend.renderer);  // the copies are made before the back buffer is put back
-  SDL_UpdateTexture(backend.back_buffer, nullptr, kept.data(), pitch);
+  SDL_UpdateTexture(backend.back_buffer, &covered, kept.data(), pitch);
   SelectBackBuffer();
 }
 
@@ -185,6 +195,7 @@ void PresentFrame() {
     if (pacing) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
     ShowBackBuffer();
     FinishPendingPictures();
+    FinishPendingGlyphs();
   }
   ++frames_since_pump;
   SessionFrameShown();
