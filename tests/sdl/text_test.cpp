@@ -186,12 +186,16 @@ TEST_F(TextTest, ChangingNumberAllocatesNothingOnceWarm) {
   EXPECT_EQ(allocations.made(), 0);
 }
 
-// Once a size has drawn anything, every text of the game at that size, in any style, draws
-// from glyphs already rendered: the closing text that first shows late in a run renders none.
-TEST_F(TextTest, EveryTextOfTheGameIsReadyOnceItsSizeHasDrawn) {
+// Once a frame with text at a size has been shown, every text of the game at that size, in any
+// style, draws from glyphs already rendered: the closing text that first shows late in a run
+// renders none. The first frame renders only what it shows.
+TEST_F(TextTest, EveryTextOfTheGameIsReadyOnceItsSizeHasBeenShown) {
+  sdl_backend::SetFramePacing(false);
   SetTextStyle(3);
   SetTextSize(16);
   DrawTextFormatted(545, 610, MakeColor(255, 0, 0), "%d", 1);
+  EXPECT_EQ(sdl_backend::RenderedGlyphs(), 2) << "the digit and its outline";
+  PresentFrame();
   const int rendered = sdl_backend::RenderedGlyphs();
   for (const int style : {0, 1, 2, 3}) {
     SetTextStyle(style);
@@ -202,6 +206,7 @@ TEST_F(TextTest, EveryTextOfTheGameIsReadyOnceItsSizeHasDrawn) {
   EXPECT_EQ(sdl_backend::RenderedGlyphs(), rendered);
   SetTextSize(22);
   DrawTextFormatted(85, 610, MakeColor(0, 0, 255), "%d", 7);
+  PresentFrame();
   EXPECT_GT(sdl_backend::RenderedGlyphs(), rendered) << "a new size renders its own";
 }
 

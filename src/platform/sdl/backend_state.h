@@ -64,6 +64,8 @@ inline SDL_BlendMode BlendModeOf(const Image& image, int transparent) {
 const Image* FindImage(int handle);
 // Decodes every picture still to be decoded; called once the first frame has been shown.
 void FinishPendingPictures();
+// Renders every character of the game at each size first drawn at in the frame just shown.
+void FinishPendingGlyphs();
 
 // Makes the back buffer the draw target again, with its clip rectangle (SDL forgets a
 // target's clip rectangle whenever the target changes).

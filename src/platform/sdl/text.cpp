@@ -57,7 +57,8 @@ std::string font_file;
 int font_index = 0;
 bool embolden = false;  // the face has no semi-bold of its own: each glyph is widened by a pixel
 std::vector<Face> faces;
-std::vector<int> warm_sizes;  // sizes at which every character of the game is rendered
+std::vector<int> warm_sizes;     // sizes at which every character of the game is rendered
+std::vector<int> waiting_sizes;  // sizes drawn at, to be warmed once the frame is shown
 std::unordered_map<std::uint64_t, Glyph> glyphs;
 int text_size = 16;
 int text_style = 0;
@@ -235,11 +236,11 @@ std::vector<char32_t> ShownCharacters() {
   return codes;
 }
 
-// The first text drawn at a size renders every character the game shows at that size, in
-// every style, so that a frame of play that shows a new number or text renders nothing new
-// and copies no glyph for the first time.
+// Once a frame with text at a size has been shown, every character the game shows is rendered
+// at that size, in every style, so that a later frame that shows a new number or text renders
+// nothing new and copies no glyph for the first time. (The frame itself renders only its own
+// characters: the title shows sooner.)
 void WarmGlyphs(const Face& face) {
-  if (std::find(warm_sizes.begin(), warm_sizes.end(), face.size) != warm_sizes.end()) return;
   warm_sizes.push_back(face.size);
   std::vector<SDL_Texture*> rendered;
   const std::vector<char32_t> codes = ShownCharacters();
@@ -258,12 +259,22 @@ void WarmGlyphs(const Face& face) {
 void DrawText(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
   const Face* face = FaceOfSize(text_size);
   if (!face) return;
-  WarmGlyphs(*face);
+  const auto known = [&](const std::vector<int>& sizes) {
+    return std::find(sizes.begin(), sizes.end(), face->size) != sizes.end();
+  };
+  if (!known(warm_sizes) && !known(waiting_sizes)) waiting_sizes.push_back(face->size);
   if (text_style & kTextStyleOutline) DrawLayer(*face, x, y, text, true, outline_color);
   DrawLayer(*face, x, y, text, false, color);
 }
 
 }  // namespace
+
+void FinishPendingGlyphs() {
+  for (const int size : waiting_sizes) {
+    if (const Face* face = FaceOfSize(size)) WarmGlyphs(*face);
+  }
+  waiting_sizes.clear();
+}
 
 void StartText() {
   text_size = 16;
@@ -291,6 +302,7 @@ void StopText() {
   }
   faces.clear();
   warm_sizes.clear();
+  waiting_sizes.clear();
   font_file.clear();
   if (ttf_started) TTF_Quit();
   ttf_started = false;
