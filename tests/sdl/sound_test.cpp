@@ -3,7 +3,10 @@
 #include <SDL_mixer.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend_test.h"
@@ -191,6 +194,40 @@ TEST_F(SilentTest, WithoutAnAudioDeviceTheGameStartsSilent) {
   EXPECT_EQ(missing, -1);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// SDL's ALSA driver starts, but no device opens: its configuration names none.
+class NoDeviceTest : public BackendTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"SDL_AUDIODRIVER", "ALSA_CONFIG_PATH"}) {
+      const char* value = std::getenv(name);
+      previous_.emplace_back(name, value ? value : "");
+    }
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "volukira-empty-alsa.conf";
+    std::ofstream(empty) << "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", empty.c_str(), 1);
+    BackendTest::SetUp();
+  }
+  void TearDown() override {
+    BackendTest::TearDown();
+    for (const auto& [name, value] : previous_) setenv(name.c_str(), value.c_str(), 1);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> previous_;
+};
+
+// Left running, SDL's ALSA device watcher would read the list of devices every five seconds
+// in the middle of play; it is stopped once the first frame has been shown.
+TEST_F(NoDeviceTest, TheUnusedAudioIsQuitOnceTheFirstFrameIsShown) {
+  ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio should have started without a device";
+  const std::string tone = SaveWav("tone.wav", 0.1);
+  EXPECT_EQ(LoadSoundFile(tone.c_str(), 3, -1), 0);
+  PresentFrame();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  PlaySoundHandle(0, 1, 1);  // plays nothing, and does not fail
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ const Image* FindImage(int handle);
 void FinishPendingPictures();
 // Renders every character of the game at each size first drawn at in the frame just shown.
 void FinishPendingGlyphs();
+// Where no audio device could be opened, the audio subsystem is quit once the first frame has
+// been shown rather than before it: SDL's ALSA device watcher takes up to a tenth of a second
+// to stop, and left running it reads the list of devices every five seconds, allocating
+// thousands of blocks in the middle of play.
+void QuitUnusedAudio();
 
 // Makes the back buffer the draw target again, with its clip rectangle (SDL forgets a
 // target's clip rectangle whenever the target changes).

@@ -196,6 +196,7 @@ void PresentFrame() {
     ShowBackBuffer();
     FinishPendingPictures();
     FinishPendingGlyphs();
+    QuitUnusedAudio();
   }
   ++frames_since_pump;
   SessionFrameShown();

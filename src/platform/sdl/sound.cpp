@@ -45,6 +45,8 @@ bool IsBlow(const char* name) {
 }
 
 bool audio_open = false;
+// No device could be opened, and the audio subsystem is still to be quit (see QuitUnusedAudio).
+bool audio_unused = false;
 std::vector<Sound> sounds;
 int channels_owned = 0;
 Mix_Music* music = nullptr;
@@ -96,11 +98,13 @@ void StartSound() {
   volume = backend.options.volume;
   muted = backend.options.mute;
   QuietAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Diagnose("no audio (%s): the game runs silent", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Diagnose("no audio device (%s): the game runs silent", SDL_GetError());
-    // The audio subsystem is left to SDL_Quit, after the window has gone: quitting it here
-    // would wait for SDL's ALSA device watcher to wake (up to a tenth of a second) before the
-    // first frame could be shown.
+    audio_unused = true;
     return;
   }
   if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) Diagnose("no MP3 decoder: the music is silent");
@@ -109,7 +113,14 @@ void StartSound() {
   ApplyVolume();
 }
 
+void QuitUnusedAudio() {
+  if (!audio_unused) return;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_unused = false;
+}
+
 void StopSound() {
+  QuitUnusedAudio();
   if (audio_open) {
     Mix_HaltMusic();
     Mix_FreeMusic(music);
