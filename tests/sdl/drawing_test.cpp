@@ -67,5 +67,48 @@ TEST_F(DrawingTest, BackBufferKeepsItsContentAfterAPresent) {
   EXPECT_TRUE(Pixels() == before);
 }
 
+// A clear followed by a picture drawn opaque over the whole back buffer is never seen; it is
+// seen wherever the picture leaves a pixel: outside the clip rectangle, beyond the picture's
+// edges, or through its keyed pixels.
+struct ClearThenPicture {
+  const char* name;
+  SDL_Rect clip;  // left, top, right, bottom
+  int x;
+  int y;
+  int transparent;
+  int probe_x;
+  int probe_y;
+  std::uint32_t shown;
+};
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kCleared = 0x010203;
+
+class ClearThenPictureTest : public BackendTest, public ::testing::WithParamInterface<ClearThenPicture> {};
+
+TEST_P(ClearThenPictureTest, TheClearShowsWhereThePictureLeavesAPixel) {
+  const ClearThenPicture& c = GetParam();
+  // Red, with one pixel of the colour key at (1, 1).
+  const std::string path =
+      SaveBmp("field.bmp", kSize, kSize, [](int x, int y) { return x == 1 && y == 1 ? kGreen : kRed; });
+  const int picture = LoadImageFile(path.c_str(), 0);
+  PresentFrame();  // the picture is decoded once a frame has been shown
+  DrawRectangle(0, 0, kSize, kSize, MakeColor(255, 255, 255), 1);  // what a skipped clear would leave
+  SetClipRect(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
+  SetClearColor(1, 2, 3);
+  ClearDrawTarget();
+  DrawImage(c.x, c.y, picture, c.transparent);
+  EXPECT_EQ(Pixels()(c.probe_x, c.probe_y), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClearThenPictureTest,
+    ::testing::Values(ClearThenPicture{"OpaqueOverEverything", {0, 0, kSize, kSize}, 0, 0, 0, 1, 1, kGreen},
+                      ClearThenPicture{"ClippedToTheLeftHalf", {0, 0, kSize / 2, kSize}, 0, 0, 0, 400, 5, kCleared},
+                      ClearThenPicture{"MovedRightByTwo", {0, 0, kSize, kSize}, 2, 0, 0, 0, 5, kCleared},
+                      ClearThenPicture{"RaisedByTwo", {0, 0, kSize, kSize}, 0, -2, 0, 5, kSize - 1, kCleared},
+                      ClearThenPicture{"KeyedPixelDrawnTransparent", {0, 0, kSize, kSize}, 0, 0, 1, 1, 1, kCleared}),
+    [](const ::testing::TestParamInfo<ClearThenPicture>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace backend_test

@@ -76,6 +76,11 @@ void QuitUnusedAudio();
 // target's clip rectangle whenever the target changes).
 void SelectBackBuffer();
 
+// The game's clear of the back buffer waits for whatever touches the back buffer next, which
+// calls this first. `hidden`: what comes is a picture drawn opaque over the whole back buffer
+// (the sky, in every frame of play), so the clear could never be seen and is not made.
+void SettleClear(bool hidden = false);
+
 // Copies the back buffer to the window, scaled to fit, and presents it, with no pacing; while
 // paused, dimmed and with "PAUSE" over it (the back buffer itself is left as it is).
 void ShowBackBuffer();

@@ -86,6 +86,7 @@ void DrawPause(const FieldOnScreen& field) {
 
 void ShowBackBuffer() {
   if (!backend.renderer) return;
+  SettleClear();
   SDL_SetRenderTarget(backend.renderer, nullptr);
   int output_width = 0;
   int output_height = 0;

@@ -20,8 +20,20 @@ void SetTransparency(const sdl_backend::Image& image, const sdl_backend::Strip& 
   SDL_SetTextureBlendMode(strip.texture, sdl_backend::BlendModeOf(image, transparent));
 }
 
+// Whether the image drawn at (x, y) leaves no pixel of the back buffer as it was: opaque,
+// whole, over all of it, with nothing clipped.
+bool HidesBackBuffer(const sdl_backend::Image& image, int x, int y, int transparent) {
+  const sdl_backend::Backend& backend = sdl_backend::backend;
+  const SDL_Rect whole{0, 0, backend.width, backend.height};
+  const bool complete = !image.strips.empty() && image.strips.back().top + image.strips.back().height == image.height;
+  return complete && sdl_backend::BlendModeOf(image, transparent) == SDL_BLENDMODE_NONE &&
+         SDL_RectEquals(&backend.clip, &whole) && x <= 0 && y <= 0 && x + image.width >= backend.width &&
+         y + image.height >= backend.height;
+}
+
 // The image with its top-left corner at (x, y), unscaled.
 void Copy(const sdl_backend::Image& image, int x, int y, int transparent) {
+  sdl_backend::SettleClear(HidesBackBuffer(image, x, y, transparent));
   for (const sdl_backend::Strip& strip : image.strips) {
     SetTransparency(image, strip, transparent);
     const SDL_Rect to{x, y + strip.top, image.width, strip.height};
@@ -68,6 +80,7 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, int t
     Copy(*drawn, x - drawn->width / 2, y - drawn->height / 2, transparent);
     return;
   }
+  sdl_backend::SettleClear();
   const double degrees = angle * 180.0 / M_PI;
   for (const sdl_backend::Strip& strip : drawn->strips) {
     SetTransparency(*drawn, strip, transparent);
@@ -84,6 +97,7 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, int t
 void DrawRectangle(int left, int top, int right, int bottom, std::uint32_t color, int filled) {
   NoteCall(Call::kDrawRectangle, left, top, right, bottom, color, filled);
   if (!backend.renderer) return;
+  sdl_backend::SettleClear();
   SetDrawColour(color);
   const SDL_Rect box{left, top, right - left, bottom - top};
   if (filled) {

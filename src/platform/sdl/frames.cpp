@@ -22,6 +22,8 @@ namespace {
 constexpr std::size_t kMostCopiesInAFrame = 512;
 
 SDL_Color clear_colour{0, 0, 0, 255};
+bool clear_pending = false;
+SDL_Color pending_clear_colour{0, 0, 0, 255};
 FramePacer pacer(1, 1);
 bool pacing = true;
 bool closing_told = false;  // a pump of the game has reported the window closed
@@ -115,6 +117,7 @@ void StartFrames() {
   closing_told = false;
   frames_since_pump = 0;
   frames_in_interval_before = 0;
+  clear_pending = false;
   backend.pause_asked = false;
   backend.paused = false;
 }
@@ -127,8 +130,19 @@ void SelectBackBuffer() {
   SDL_RenderSetClipRect(backend.renderer, &backend.clip);
 }
 
+void SettleClear(bool hidden) {
+  if (!clear_pending) return;
+  clear_pending = false;
+  if (hidden || !backend.renderer) return;
+  SelectBackBuffer();
+  const SDL_Color& colour = pending_clear_colour;
+  SDL_SetRenderDrawColor(backend.renderer, colour.r, colour.g, colour.b, 255);
+  SDL_RenderClear(backend.renderer);  // ignores the clip rectangle
+}
+
 void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
   if (!backend.renderer || !backend.back_buffer || textures.empty()) return;
+  SettleClear();
   // Only the corner the copies cover is kept and put back: for a sheet of sprites, a few
   // kilobytes rather than the whole back buffer.
   SDL_Rect covered{0, 0, 1, 1};
@@ -164,6 +178,7 @@ void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
 void SetFramePacing(bool on) { pacing = on; }
 
 std::vector<std::uint32_t> ReadBackBuffer() {
+  SettleClear();
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(backend.width) * backend.height);
   SDL_RenderReadPixels(backend.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), backend.width * 4);
   for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
@@ -181,10 +196,8 @@ void SetClearColor(int red, int green, int blue) {
 
 void ClearDrawTarget() {
   sdl_backend::NoteCall(sdl_backend::Call::kClearDrawTarget);
-  if (!backend.renderer) return;
-  const SDL_Color& colour = sdl_backend::clear_colour;
-  SDL_SetRenderDrawColor(backend.renderer, colour.r, colour.g, colour.b, 255);
-  SDL_RenderClear(backend.renderer);  // ignores the clip rectangle
+  sdl_backend::clear_pending = true;  // made by SettleClear, if ever seen
+  sdl_backend::pending_clear_colour = sdl_backend::clear_colour;
 }
 
 void PresentFrame() {

@@ -259,6 +259,7 @@ void WarmGlyphs(const Face& face) {
 void DrawText(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
   const Face* face = FaceOfSize(text_size);
   if (!face) return;
+  SettleClear();
   const auto known = [&](const std::vector<int>& sizes) {
     return std::find(sizes.begin(), sizes.end(), face->size) != sizes.end();
   };
