@@ -93,7 +93,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   sdl_backend::SetDataFolder(SOURCE_DIR);
   if (StartGame() != 0) return 1;
-  // Halfway up the climb, with enemies and souls about.
+  // The closing text shown once, as a run shows it before the frames measured here wrap round
+  // to it; then halfway up the climb, with enemies and souls about.
+  game.frame_count = kLastFrameOfRun - 1;
+  DrawOnly();
   game.frame_count = kLastFrameOfRun / 2;
   benchmark::RunSpecifiedBenchmarks();
   ShutdownMedia();
