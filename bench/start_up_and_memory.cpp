@@ -174,22 +174,27 @@ int main(int argc, char** argv) {
     allocations_minimal = m.allocations;
     allocations_game = g.allocations;
   }
-  {
+  std::string busy_allocations_game, busy_allocations_minimal;
+  for (int round = 0; round < std::max(1, rounds / 2); ++round) {
     const BusyCore busy;
-    busy_minimal.push_back(RunProgram(minimal_play, probe, {allocations}).play_cpu_percent);
+    const Run m = RunProgram(minimal_play, probe, {allocations});
     const Run g = RunProgram(game_play, probe, {allocations});
+    busy_minimal.push_back(m.play_cpu_percent);
     busy_game.push_back(g.play_cpu_percent);
-    std::printf("with one core busy, the game's frames: %s\n", g.allocations.c_str());
+    busy_allocations_minimal = m.allocations;
+    busy_allocations_game = g.allocations;
   }
   std::filesystem::remove_all(folder);
 
   Report("exec to first present (median)", Median(start_game), Median(start_minimal), "ms");
   Report("peak resident memory (median)", Median(peak_game), Median(peak_minimal), "MB");
   Report("CPU while playing (median)", Median(cpu_game), Median(cpu_minimal), "%");
-  Report("CPU with one core busy", Median(busy_game), Median(busy_minimal), "%");
+  Report("CPU with one core busy (median)", Median(busy_game), Median(busy_minimal), "%");
   Report("CPU over the whole run (median)", Median(life_game), Median(life_minimal), "%");
   std::printf("warm frames of play, game:    %s\n", allocations_game.c_str());
   std::printf("warm frames of play, minimal: %s\n", allocations_minimal.c_str());
+  std::printf("one core busy, game:          %s\n", busy_allocations_game.c_str());
+  std::printf("one core busy, minimal:       %s\n", busy_allocations_minimal.c_str());
   std::printf(
       "(allocating: frames with a heap allocation outside the present and SDL's reading of events;\n"
       " most: the most in one frame; inside_io: allocations within presents and event reading;\n"
