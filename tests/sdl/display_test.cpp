@@ -89,6 +89,15 @@ class DisplayTest : public BackendTest {
     EXPECT_EQ(PumpMessages(), 0);
     return sdl_backend::ReadWindow();
   }
+
+  // Something else paints the whole window, as an uncovered window comes back blank.
+  static void PaintOverTheWindow(Uint8 grey) {
+    SDL_Renderer* renderer = SDL_GetRenderer(sdl_backend::GameWindow());
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, grey, grey, grey, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+  }
 };
 
 // Where the window was covered and is shown again, the last frame is drawn again.
@@ -99,12 +108,7 @@ TEST_F(DisplayTest, AnExposedWindowShowsTheLastFrameAgain) {
   const int middle_x = shown.width / 2;
   const int middle_y = shown.height / 2;
   ASSERT_EQ(shown.At(middle_x, middle_y) & 0xFFFFFF, kRed);
-  // Something else paints over the window, as an uncovered window comes back blank.
-  SDL_Renderer* renderer = SDL_GetRenderer(sdl_backend::GameWindow());
-  SDL_SetRenderTarget(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
+  PaintOverTheWindow(0);
   ASSERT_EQ(sdl_backend::ReadWindow().At(middle_x, middle_y) & 0xFFFFFF, 0u);
   PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
   EXPECT_EQ(PumpMessages(), 0);
@@ -134,13 +138,11 @@ void DrawHalvesAndSquare() {
   PresentFrame();
 }
 
-TEST_F(DisplayTest, AResizedWindowShowsTheFieldScaledAndCentredOnBlack) {
-  DrawHalvesAndSquare();
-  const Pixels before;
-  const sdl_backend::WindowPicture wide = ResizedTo(1000, 700);
+// In a 1000 x 700 window the field is 700 x 700 from x = 150, each of its pixels 1.09375
+// window pixels wide, with black bars on either side.
+void ExpectHalvesBetweenBars(const sdl_backend::WindowPicture& wide) {
   ASSERT_EQ(wide.width, 1000);
   ASSERT_EQ(wide.height, 700);
-  // The field is 700 x 700 from x = 150: each of its pixels 1.09375 window pixels wide.
   for (int y : {0, 350, 699}) {
     EXPECT_EQ(wide.At(0, y), kBlack);
     EXPECT_EQ(wide.At(149, y), kBlack);
@@ -149,6 +151,13 @@ TEST_F(DisplayTest, AResizedWindowShowsTheFieldScaledAndCentredOnBlack) {
     EXPECT_EQ(wide.At(850, y), kBlack);
     EXPECT_EQ(wide.At(999, y), kBlack);
   }
+}
+
+TEST_F(DisplayTest, AResizedWindowShowsTheFieldScaledAndCentredOnBlack) {
+  DrawHalvesAndSquare();
+  const Pixels before;
+  const sdl_backend::WindowPicture wide = ResizedTo(1000, 700);
+  ExpectHalvesBetweenBars(wide);
   EXPECT_EQ(wide.At(500, 350), kWhite);        // the square's middle
   EXPECT_EQ(wide.At(150 + 318, 350), kWhite);  // 318 / 1.09375 = 290.7: within the square
   EXPECT_EQ(wide.At(150 + 312, 350), kRed);    // 285.3: before it
@@ -165,21 +174,10 @@ TEST_F(DisplayTest, AResizedWindowShowsTheFieldScaledAndCentredOnBlack) {
 TEST_F(DisplayTest, TheBarsAreBlackWhateverTheWindowHeldThere) {
   DrawHalvesAndSquare();
   ResizedTo(1000, 700);
-  SDL_Renderer* renderer = SDL_GetRenderer(sdl_backend::GameWindow());
-  SDL_SetRenderTarget(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
+  PaintOverTheWindow(255);
   PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
   EXPECT_EQ(PumpMessages(), 0);
-  const sdl_backend::WindowPicture shown = sdl_backend::ReadWindow();
-  for (int y : {0, 350, 699}) {
-    EXPECT_EQ(shown.At(0, y), kBlack);
-    EXPECT_EQ(shown.At(149, y), kBlack);
-    EXPECT_EQ(shown.At(152, y), kRed);
-    EXPECT_EQ(shown.At(847, y), kBlue);
-    EXPECT_EQ(shown.At(850, y), kBlack);
-  }
+  ExpectHalvesBetweenBars(sdl_backend::ReadWindow());
 }
 
 // A checkerboard of single pixels: at a whole multiple each becomes a square block of exactly

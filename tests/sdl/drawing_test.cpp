@@ -92,7 +92,7 @@ TEST_P(ClearThenPictureTest, TheClearShowsWhereThePictureLeavesAPixel) {
   const std::string path =
       SaveBmp("field.bmp", kSize, kSize, [](int x, int y) { return x == 1 && y == 1 ? kGreen : kRed; });
   const int picture = LoadImageFile(path.c_str(), 0);
-  PresentFrame();  // the picture is decoded once a frame has been shown
+  PresentFrame();                                                  // the picture is decoded once a frame has been shown
   DrawRectangle(0, 0, kSize, kSize, MakeColor(255, 255, 255), 1);  // what a skipped clear would leave
   SetClipRect(c.clip.x, c.clip.y, c.clip.w, c.clip.h);
   SetClearColor(1, 2, 3);

@@ -180,12 +180,17 @@ TEST_F(ImagesTest, APictureDrawnForTheFirstTimeAllocatesNothing) {
   EXPECT_EQ(after(210, 110), kBlue);
 }
 
-TEST_F(ImagesTest, JpegPicturesLoad) {
+// A 16 x 16 JPEG of one colour.
+std::string SaveSolidJpeg(const std::string& path, Uint8 red, Uint8 green, Uint8 blue) {
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
-  SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 200, 40, 40));
-  const std::string path = PathOf("picture.jpg");
-  ASSERT_EQ(IMG_SaveJPG(picture, path.c_str(), 95), 0);
+  SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, red, green, blue));
+  EXPECT_EQ(IMG_SaveJPG(picture, path.c_str(), 95), 0);
   SDL_FreeSurface(picture);
+  return path;
+}
+
+TEST_F(ImagesTest, JpegPicturesLoad) {
+  const std::string path = SaveSolidJpeg(PathOf("picture.jpg"), 200, 40, 40);
   DrawImage(0, 0, LoadImageFile(path.c_str(), 0), 0);
   const std::uint32_t shown = Pixels()(8, 8);
   EXPECT_NEAR((shown >> 16) & 0xFF, 200, 8);
@@ -197,11 +202,7 @@ TEST_F(ImagesTest, JpegPicturesLoad) {
 // where it is drawn transparent, and as they are where it is drawn opaque. Drawn for the
 // first time, a JPEG allocates nothing either.
 TEST_F(ImagesTest, AJpegShowsThroughWhereItsPixelsAreTheKey) {
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
-  SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 30, 200, 60));
-  const std::string path = PathOf("keyed.jpg");
-  ASSERT_EQ(IMG_SaveJPG(picture, path.c_str(), 95), 0);
-  SDL_FreeSurface(picture);
+  const std::string path = SaveSolidJpeg(PathOf("keyed.jpg"), 30, 200, 60);
   const int plain = LoadImageFile(path.c_str(), 0);
   PresentFrame();  // pictures are decoded once the first frame is shown
   {

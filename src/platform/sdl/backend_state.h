@@ -29,8 +29,8 @@ struct Backend {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* back_buffer = nullptr;  // keeps its content across presents
   Uint32 back_buffer_format = SDL_PIXELFORMAT_ARGB8888;
-  SDL_Rect clip{};                     // the back buffer's clip rectangle
-  bool focused = true;                 // until SDL reports the focus lost
+  SDL_Rect clip{};      // the back buffer's clip rectangle
+  bool focused = true;  // until SDL reports the focus lost
   bool closed = false;
   bool pause_asked = false;  // by the player: P, Pause, or the pad's Start in play
   bool paused = false;       // the game stands still in its pump; the window shows it paused

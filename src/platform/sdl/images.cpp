@@ -192,8 +192,7 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
   band.resize(static_cast<std::size_t>(image.width) * kBandRows);
   for (int top = 0; top < image.height; top += rows_per_strip) {
     const int height = std::min(rows_per_strip, image.height - top);
-    SDL_Texture* texture =
-        SDL_CreateTexture(backend.renderer, format, SDL_TEXTUREACCESS_STATIC, image.width, height);
+    SDL_Texture* texture = SDL_CreateTexture(backend.renderer, format, SDL_TEXTUREACCESS_STATIC, image.width, height);
     if (!texture) {
       Diagnose("cannot hold a picture of %d x %d: %s", image.width, height, SDL_GetError());
       break;
