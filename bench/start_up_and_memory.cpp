@@ -1,7 +1,7 @@
 // The game against a minimal SDL program, measured from outside on the display it is given
 // (`make bench` runs it under Xvfb): the time from exec to the first presented frame, the peak
-// resident memory, the CPU used, late frames and the heap allocations in warm frames of a
-// scripted stretch of play, on every thread. Runs alternate between the two programs; the
+// resident memory, and over the warm frames of a scripted stretch of play the CPU used (idle and
+// with one core busy), late frames and the heap allocations on every thread. Runs alternate between the two programs; the
 // figures are medians.
 //   volukira_start_up_bench GAME MINIMAL PROBE DATA_FOLDER [ROUNDS]
 #include <fcntl.h>
