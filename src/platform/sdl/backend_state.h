@@ -27,10 +27,10 @@ struct Backend {
   // Live between InitializeMedia and ShutdownMedia.
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* back_buffer = nullptr;  // keeps its content across presents
-  Uint32 back_buffer_format = SDL_PIXELFORMAT_ARGB8888;
-  SDL_Rect clip{};      // the back buffer's clip rectangle
-  bool focused = true;  // until SDL reports the focus lost
+  SDL_Texture* back_buffer = nullptr;                    // keeps its content across presents
+  Uint32 back_buffer_format = SDL_PIXELFORMAT_ARGB8888;  // the window's own where the renderer has it
+  SDL_Rect clip{};                                       // the back buffer's clip rectangle
+  bool focused = true;                                   // until SDL reports the focus lost
   bool closed = false;
   bool pause_asked = false;  // by the player: P, Pause, or the pad's Start in play
   bool paused = false;       // the game stands still in its pump; the window shows it paused
