@@ -114,12 +114,19 @@ std::optional<std::string> ReadHeader(Reader& in, Replay& replay) {
   return std::nullopt;
 }
 
+// How many records of `bytes_each` bytes follow, checked against the bytes left before
+// anything is allocated for them.
+std::optional<std::string> ReadCount(Reader& in, std::size_t bytes_each, const char* records, std::uint64_t& count) {
+  if (!in.Number(count, 4)) return kCut;
+  if (count > in.Left() / bytes_each) {
+    return "it claims " + std::to_string(count) + " " + records + ", more than the file holds";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ReadRuns(Reader& in, Replay& replay) {
   std::uint64_t count = 0;
-  if (!in.Number(count, 4)) return kCut;
-  if (count > in.Left() / kRunBytes) {
-    return "it claims " + std::to_string(count) + " runs of key states, more than the file holds";
-  }
+  if (auto wrong = ReadCount(in, kRunBytes, "runs of key states", count)) return wrong;
   if (count == 0) return std::string("it holds no pump");
   replay.runs.resize(count);
   std::uint64_t pumps = 0;
@@ -149,10 +156,7 @@ std::optional<std::string> ReadRuns(Reader& in, Replay& replay) {
 
 std::optional<std::string> ReadCheckpoints(Reader& in, Replay& replay) {
   std::uint64_t count = 0;
-  if (!in.Number(count, 4)) return kCut;
-  if (count > in.Left() / kCheckpointBytes) {
-    return "it claims " + std::to_string(count) + " checkpoints, more than the file holds";
-  }
+  if (auto wrong = ReadCount(in, kCheckpointBytes, "checkpoints", count)) return wrong;
   if (count == 0) return std::string("it holds no checkpoint");
   replay.checkpoints.resize(count);
   std::uint32_t frames_before = 0;
