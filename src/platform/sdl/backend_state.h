@@ -77,8 +77,9 @@ void QuitUnusedAudio();
 void SelectBackBuffer();
 
 // The game's clear of the back buffer waits for whatever touches the back buffer next, which
-// calls this first. `hidden`: what comes is a picture drawn opaque over the whole back buffer
-// (the sky, in every frame of play), so the clear could never be seen and is not made.
+// calls this first, with the back buffer as the target (as it is whenever the game draws).
+// `hidden`: what comes is a picture drawn opaque over the whole back buffer (the sky, in every
+// frame of play), so the clear could never be seen and is not made.
 void SettleClear(bool hidden = false);
 
 // Copies the back buffer to the window, scaled to fit, and presents it, with no pacing; while

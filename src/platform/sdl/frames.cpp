@@ -134,7 +134,6 @@ void SettleClear(bool hidden) {
   if (!clear_pending) return;
   clear_pending = false;
   if (hidden || !backend.renderer) return;
-  SelectBackBuffer();
   const SDL_Color& colour = pending_clear_colour;
   SDL_SetRenderDrawColor(backend.renderer, colour.r, colour.g, colour.b, 255);
   SDL_RenderClear(backend.renderer);  // ignores the clip rectangle
@@ -142,6 +141,7 @@ void SettleClear(bool hidden) {
 
 void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
   if (!backend.renderer || !backend.back_buffer || textures.empty()) return;
+  SelectBackBuffer();
   SettleClear();
   // Only the corner the copies cover is kept and put back: for a sheet of sprites, a few
   // kilobytes rather than the whole back buffer.
@@ -155,7 +155,6 @@ void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
   }
   std::vector<std::uint32_t> kept(static_cast<std::size_t>(covered.w) * covered.h);
   const int pitch = covered.w * 4;
-  SelectBackBuffer();
   if (SDL_RenderReadPixels(backend.renderer, &covered, backend.back_buffer_format, kept.data(), pitch) != 0) return;
   SDL_RenderSetClipRect(backend.renderer, nullptr);
   for (SDL_Texture* texture : textures) {
