@@ -9,8 +9,8 @@
 
 #include "allocation_count.h"
 #include "flow/game_main.h"
+#include "platform/common/data_folder.h"
 #include "platform/platform.h"
-#include "platform/sdl/data_folder.h"
 #include "platform/sdl/test_access.h"
 #include "presentation/draw_frame.h"
 #include "state/game_state.h"
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
   benchmark::Initialize(&argc, argv);
-  sdl_backend::SetDataFolder(SOURCE_DIR);
+  platform::SetDataFolder(SOURCE_DIR);
   if (StartGame() != 0) return 1;
   // The closing text shown once, as a run shows it before the frames measured here wrap round
   // to it; then halfway up the climb, with enemies and souls about.

@@ -1,8 +1,8 @@
 // The game against a minimal SDL program, measured from outside on the display it is given
 // (`make bench` runs it under Xvfb): the time from exec to the first presented frame, the peak
 // resident memory, and over the warm frames of a scripted stretch of play the CPU used (idle and
-// with one core busy), late frames and the heap allocations on every thread. Runs alternate between the two programs; the
-// figures are medians.
+// with one core busy), late frames and the heap allocations on every thread. Runs alternate between the two programs;
+// the figures are medians.
 //   volukira_start_up_bench GAME MINIMAL PROBE DATA_FOLDER [ROUNDS]
 #include <fcntl.h>
 #include <signal.h>
@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/replay_file.h"
+#include "platform/common/replay_file.h"
 
 extern char** environ;
 
 namespace {
 
-namespace pump_state = sdl_backend::pump_state;
+namespace pump_state = platform::pump_state;
 constexpr int kPlayFrames = 420;  // 120 to warm up, then 300 counted
 
 struct Run {
@@ -95,7 +95,7 @@ Run RunProgram(std::vector<std::string> words, const std::string& probe, const s
 // A session for the game to play: Return on the title and on the instructions, then frames of
 // play with the angel jumping and sweeping from side to side, then the window closed.
 void WriteScriptedPlay(const std::string& path) {
-  sdl_backend::Replay play;
+  platform::Replay play;
   play.game_version = "bench";
   play.seed = 1;
   play.runs = {{pump_state::kReturn, 2}, {0, 100}};
@@ -104,9 +104,9 @@ void WriteScriptedPlay(const std::string& path) {
     play.runs.push_back({sweep % 2 ? pump_state::kLeft : pump_state::kRight, 30});
   }
   play.runs.push_back({pump_state::kClosed, 1});
-  for (const sdl_backend::PumpRun& run : play.runs) play.pump_count += run.length;
+  for (const platform::PumpRun& run : play.runs) play.pump_count += run.length;
   play.checkpoints = {{0, 0, 0, 0}};
-  const std::vector<std::uint8_t> bytes = sdl_backend::EncodeReplay(play);
+  const std::vector<std::uint8_t> bytes = platform::EncodeReplay(play);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

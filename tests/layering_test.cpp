@@ -46,8 +46,9 @@ TEST(LayeringTest, EveryRoomIncludesOnlyItselfTheRoomsBelowAndThePlatformContrac
   }
 }
 
-// Only the backends (src/platform/<backend>/) and the program's entry (src/main.cpp) know SDL:
-// the game's code calls the platform's contract and nothing else.
+// Only the SDL backend (src/platform/sdl/) and the program's entry (src/main.cpp) know SDL: the
+// game's code calls the platform's contract and nothing else, and the platform's common part
+// and each system's part build without SDL.
 TEST(LayeringTest, NothingButTheBackendsAndTheEntryIncludesSdl) {
   const std::regex sdl_include(R"(^\s*#\s*include\s*[<"](SDL2?/)?SDL[^>"]*[>"])");
   int files = 0;
@@ -55,8 +56,7 @@ TEST(LayeringTest, NothingButTheBackendsAndTheEntryIncludesSdl) {
     if (!entry.is_regular_file()) continue;
     const fs::path relative = entry.path().lexically_relative(kSource);
     const auto first = relative.begin();
-    const bool backend =
-        *first == "platform" && std::next(first) != relative.end() && std::next(std::next(first)) != relative.end();
+    const bool backend = *first == "platform" && std::next(first) != relative.end() && *std::next(first) == "sdl";
     if (backend || relative == "main.cpp") continue;
     ++files;
     std::ifstream file(entry.path());
@@ -66,6 +66,55 @@ TEST(LayeringTest, NothingButTheBackendsAndTheEntryIncludesSdl) {
     }
   }
   EXPECT_GT(files, 10) << "the game's own files were not found under " << kSource.string();
+}
+
+// A system's own headers are included only under src/platform/os/<system>/: a port adds a
+// folder there and changes nothing elsewhere.
+TEST(LayeringTest, OnlyEachSystemsFolderIncludesItsHeaders) {
+  const std::regex os_include(
+      R"(^\s*#\s*include\s*<(unistd\.h|windows\.h|emscripten[^>]*|sys/[^>]*|fcntl\.h|alsa/[^>]*|fontconfig/[^>]*|libintl\.h)>)");
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = entry.path().lexically_relative(kSource).generic_string();
+    if (relative.rfind("platform/os/", 0) == 0) continue;
+    ++files;
+    std::ifstream file(entry.path());
+    std::string line;
+    while (std::getline(file, line)) {
+      EXPECT_FALSE(std::regex_search(line, os_include)) << relative << ": " << line;
+    }
+  }
+  EXPECT_GT(files, 30);
+}
+
+// The platform's common part uses only itself, the system's part through its headers, and the
+// contract; the system's part uses the common part and its own headers.
+TEST(LayeringTest, ThePlatformsPartsIncludeOnlyWhatTheyBuildOn) {
+  const struct {
+    const char* room;
+    std::set<std::string> may_include;
+  } rooms[] = {
+      {"platform/common", {"platform/common/", "platform/os/", "platform/platform.h", "game_texts.inc"}},
+      {"platform/os", {"platform/os/", "platform/common/"}},
+  };
+  const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+  for (const auto& room : rooms) {
+    SCOPED_TRACE(room.room);
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / room.room)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream file(entry.path());
+      std::string line;
+      while (std::getline(file, line)) {
+        std::smatch found;
+        if (!std::regex_search(line, found, include)) continue;
+        const std::string header = found[1];
+        bool allowed = false;
+        for (const std::string& prefix : room.may_include) allowed = allowed || header.rfind(prefix, 0) == 0;
+        EXPECT_TRUE(allowed) << entry.path().filename().string() << " includes " << header;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ start_step() {
   cat "$work/game.log"
   ! grep -qiE 'cannot|no font|lacks' "$work/game.log" || fail "the installed game could not load everything"
   grep -qF "$root/share/volukira" "$work/game.log" || fail "--verbose did not name the installed data folder"
-  grep -qF "the game's texts in en, from the catalogues in $root/share/locale" "$work/game.log" ||
+  grep -qF "the game's texts from the catalogue en in $root/share/locale" "$work/game.log" ||
     fail "the installed game did not read its installed catalogues"
   [ "$status" -eq 0 ] || fail "the game ended with status $status, not 0, when asked to close"
   echo "started from /, loaded every file from $root/share/volukira, closed with status 0"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/sdl/start_up.h"
+#include "platform/common/start_up.h"
 
 namespace backend_test {
 
@@ -81,7 +81,7 @@ void BackendTest::SetUp() {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  ASSERT_EQ(sdl_backend::StartFromCommandLine(static_cast<int>(words.size()), argv.data()), std::nullopt);
+  ASSERT_EQ(platform::StartFromCommandLine(static_cast<int>(words.size()), argv.data()), std::nullopt);
   BeforeStart();
   folder_ = std::filesystem::temp_directory_path() / TitleOfThisProcess();
   std::filesystem::create_directories(folder_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend_test.h"
+#include "platform/common/session.h"
 
 namespace backend_test {
 namespace {
@@ -85,6 +86,8 @@ class GamepadTest : public BackendTest {
     // SDL passes a pad's presses on only while one of the program's windows has the keyboard
     // focus, which a window of the dummy video driver never gets.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // The platform tells play from the screens by the run's frame count, as the game keeps it.
+    platform::WatchGame({&frame_count_, &soul_count_, {&blows_[0], &blows_[1], &blows_[2]}});
     BackendTest::SetUp();
     pad_ = std::make_unique<Pad>();
     ASSERT_EQ(PumpMessages(), 0);  // the backend opens the pad it is told of
@@ -92,16 +95,25 @@ class GamepadTest : public BackendTest {
   void TearDown() override {
     pad_.reset();
     BackendTest::TearDown();
+    platform::WatchGame({});
   }
-  // The pumps of play: one frame presented before each, the two before it too.
+  // A frame of play: presented, and the run's count moves on.
+  void PlayFrame() {
+    PresentFrame();
+    ++frame_count_;
+  }
+  // The pumps of play: a frame of play before each.
   void EnterPlay() {
     for (int i = 0; i < 2; ++i) {
-      PresentFrame();
+      PlayFrame();
       ASSERT_EQ(PumpMessages(), 0);
     }
-    PresentFrame();
+    PlayFrame();
   }
   std::unique_ptr<Pad> pad_;
+  std::int32_t frame_count_ = 0;
+  std::int32_t soul_count_ = 0;
+  std::int32_t blows_[3] = {-1, -1, -1};  // the game's fields holding the sounds of a blow
 };
 
 struct ButtonCase {
@@ -161,11 +173,11 @@ TEST_P(PlayButtonTest, ReadsAsItsKeysWhileHeld) {
   pad_->Set(c.button, true);
   PumpMessages();
   EXPECT_EQ(KeysDown(), c.keys);
-  PresentFrame();
+  PlayFrame();
   PumpMessages();
   EXPECT_EQ(KeysDown(), c.keys) << "held";
   pad_->Set(c.button, false);
-  PresentFrame();
+  PlayFrame();
   PumpMessages();
   EXPECT_EQ(KeysDown(), "") << "let go";
 }
@@ -209,7 +221,7 @@ TEST_F(GamepadTest, APressShorterThanAFrameIsNeverLost) {
   pad_->Tilt(0);
   PumpMessages();
   EXPECT_EQ(KeysDown(), "Space Right");
-  PresentFrame();
+  PlayFrame();
   PumpMessages();
   EXPECT_EQ(KeysDown(), "");
 }
@@ -247,22 +259,32 @@ TEST_F(GamepadTest, PadAndKeyboardTogether) {
   EXPECT_EQ(KeysDown(), "Space Left");
 }
 
-// A blow shakes the pad: an enemy's contact (the reaper's too) and a fall; other sounds do not.
+// A blow shakes the pad: the sounds the game keeps as those of a blow (an enemy's contact, the
+// reaper's, a fall); other sounds do not, whatever their files are called.
 TEST_F(GamepadTest, ThePadRumblesWithTheSoundsOfABlow) {
   const struct {
     const char* file;
-    int rumbles;
-  } sounds[] = {{"hit.wav", 1}, {"death.wav", 1}, {"miss.wav", 1}, {"jump2.wav", 0}, {"get.wav", 0}, {"bane.wav", 0}};
+    int blow;  // which of the game's blow fields holds its handle; -1: none
+  } sounds[] = {{"a.wav", 0}, {"b.wav", 1}, {"c.wav", 2}, {"hit.wav", -1}, {"get.wav", -1}, {"bane.wav", -1}};
+  std::vector<int> handles;
   for (const auto& sound : sounds) {
-    const int handle = LoadSoundFile(SaveWav(sound.file, 0.1).c_str(), 3, -1);
+    handles.push_back(LoadSoundFile(SaveWav(sound.file, 0.1).c_str(), 3, -1));
+    if (sound.blow >= 0) blows_[sound.blow] = handles.back();
+  }
+  for (std::size_t i = 0; i < handles.size(); ++i) {
     const int before = pad_->rumbles();
-    PlaySoundHandle(handle, 1, 1);
-    EXPECT_EQ(pad_->rumbles() - before, sound.rumbles) << sound.file;
+    PlaySoundHandle(handles[i], 1, 1);
+    EXPECT_EQ(pad_->rumbles() - before, sounds[i].blow >= 0 ? 1 : 0) << sounds[i].file;
     // A rumble is short: SDL stops it once its time is up (asked again while it lasts, the
     // pad would only rumble on).
     SDL_Delay(150);
     SDL_PumpEvents();
   }
+  // A blow whose sound failed to load has no handle: playing no sound shakes nothing.
+  blows_[0] = -1;
+  const int before = pad_->rumbles();
+  PlaySoundHandle(-1, 1, 1);
+  EXPECT_EQ(pad_->rumbles(), before);
 }
 
 int pauses = 0;
@@ -283,14 +305,14 @@ TEST_F(GamepadTest, StartPausesPlayAndResumesIt) {
   EXPECT_EQ(PumpMessages(), 0);
   EXPECT_EQ(pauses, 1);
   EXPECT_EQ(KeysDown(), "") << "neither the press that paused nor the one that resumed reaches the game";
-  PresentFrame();
+  PlayFrame();
   PumpMessages();
   EXPECT_EQ(pauses, 1) << "the press that resumed does not pause again";
   sdl_backend::WatchPause(nullptr);
 }
 
-// The screens, told apart from play by the game's calls: the title presents once and polls;
-// the ending presents several frames before its first pump.
+// The screens, told apart from play by the run's frame count standing still: the title presents
+// once and polls; the ending presents several frames before its first pump.
 TEST_F(GamepadTest, StartIsReturnOnTheScreens) {
   pauses = 0;
   sdl_backend::WatchPause([] {
@@ -299,7 +321,7 @@ TEST_F(GamepadTest, StartIsReturnOnTheScreens) {
   });
   EnterPlay();
   PumpMessages();  // play's last pump
-  // The ending: three frames, then its first pump.
+  // The ending: three frames, with the run's count standing still, then its first pump.
   for (int i = 0; i < 3; ++i) PresentFrame();
   pad_->Set(SDL_CONTROLLER_BUTTON_START, true);
   pad_->Set(SDL_CONTROLLER_BUTTON_START, false);

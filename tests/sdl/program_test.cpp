@@ -15,17 +15,17 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/data_folder.h"
-#include "platform/sdl/replay_file.h"
+#include "platform/common/data_folder.h"
+#include "platform/common/replay_file.h"
 #include "replay_test_support.h"
 
 extern char** environ;
 
 namespace {
 
-using sdl_backend::Checkpoint;
-using sdl_backend::EncodeReplay;
-using sdl_backend::Replay;
+using platform::Checkpoint;
+using platform::EncodeReplay;
+using platform::Replay;
 
 // Starts the game with `words` from `folder`; its output goes to files in that folder.
 pid_t StartGame(const std::vector<std::string>& words, const std::filesystem::path& folder) {
@@ -108,7 +108,7 @@ TEST_F(ProgramTest, HelpVersionAndMistakes) {
 }
 
 TEST_F(ProgramTest, WithoutItsFilesTheGameSaysWhereItLookedAndEnds) {
-  if (sdl_backend::HoldsGameFiles(VOLUKIRA_INSTALL_DATA_DIR)) {
+  if (platform::HoldsGameFiles(VOLUKIRA_INSTALL_DATA_DIR)) {
     GTEST_SKIP() << "the game is installed in " VOLUKIRA_INSTALL_DATA_DIR ", so its files are always found";
   }
   // From a folder without the files, with the program where none are either: one line that
@@ -141,10 +141,12 @@ TEST_F(ProgramTest, FromTheBuildFolderTheGameFindsTheCataloguesBuiltBesideIt) {
   const std::string beside = (std::filesystem::path(GAME).parent_path() / "locale").string();
   const GameRun english = RunGame({"--data", SOURCE_DIR, "--lang", "en", "--verbose"}, Here(), 1.0);
   EXPECT_EQ(english.status, 0);
-  EXPECT_NE(english.err.find("the game's texts in en, from the catalogues in " + beside + "\n"), std::string::npos)
+  EXPECT_NE(english.err.find("the game's texts from the catalogue en in " + beside + " (--lang en)\n"),
+            std::string::npos)
       << english.err;
   const GameRun japanese = RunGame({"--data", SOURCE_DIR, "--lang", "ja", "--verbose"}, Here(), 1.0);
-  EXPECT_NE(japanese.err.find("the game's texts are shown as written, in Japanese"), std::string::npos) << japanese.err;
+  EXPECT_NE(japanese.err.find("the game's texts as written, in Japanese (--lang ja"), std::string::npos)
+      << japanese.err;
 }
 
 TEST_F(ProgramTest, ARecordedSessionVerifiesAsTheSame) {
@@ -164,7 +166,7 @@ TEST_F(ProgramTest, ARecordedSessionVerifiesAsTheSame) {
 TEST_F(ProgramTest, ADifferenceIsNamedByItsSecondAndWhat) {
   // A committed whole run, with one checkpoint changed: as if the game had played otherwise.
   std::string error;
-  std::optional<Replay> run = sdl_backend::ReadReplayFile(REPLAYS_DIR "/standing-still.vkr", error);
+  std::optional<Replay> run = platform::ReadReplayFile(REPLAYS_DIR "/standing-still.vkr", error);
   ASSERT_TRUE(run) << error;
   ASSERT_GT(run->checkpoints.size(), 12u);
   Checkpoint& twelfth = run->checkpoints[11];

@@ -1,8 +1,7 @@
-// The player's language: which catalogue the environment and --lang choose (a table, as gettext
-// chooses), where catalogues are found, and the English catalogue in the game's face: every
-// text of the game translated, each fitting the place and space of the Japanese text.
-#include "platform/sdl/translation.h"
-
+// The player's language as the game shows it: where catalogues are found; the English catalogue
+// in the game's face, every text of the game translated, each fitting the place and space of the
+// Japanese text; the locale's choice through the real catalogues, English where it has none; and
+// a catalogue of a third language, made by the test.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,75 +14,17 @@
 #include <vector>
 
 #include "backend_test.h"
-#include "platform/sdl/session.h"
+#include "platform/common/language.h"
+#include "platform/common/session.h"
+#include "platform/os/places.h"
 
 namespace backend_test {
 namespace {
 
-using sdl_backend::LanguagesAsked;
-using sdl_backend::LocaleSettings;
-
-struct LanguageCase {
-  const char* option;
-  LocaleSettings settings;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
-  const char* languages;    // as gettext is to read them; "": as written
-};
-
-const LanguageCase kLanguageCases[] = {
-    {"", {"", "", "", ""}, ""},
-    {"", {"", "", "", "C"}, ""},
-    {"", {"en", "", "", "C"}, ""},  // gettext ignores LANGUAGE in the C locale
-    {"", {"en", "", "", "POSIX"}, ""},
-    {"", {"en", "", "", "C.UTF-8"}, "en"},
-    {"", {"", "", "", "C.UTF-8"}, ""},  // names no language
-    {"", {"C.UTF-8:en", "", "", "C.UTF-8"}, "en"},
-    {"", {"", "", "", "en_GB.UTF-8"}, "en_GB.UTF-8"},
-    {"", {"", "", "", "de_DE.UTF-8"}, "de_DE.UTF-8"},
-    {"", {"", "", "", "ja_JP.UTF-8"}, ""},
-    {"", {"", "", "", "ja"}, ""},
-    {"", {"en", "", "", "ja_JP.UTF-8"}, "en"},
-    {"", {"ja:en", "", "", "en_US.UTF-8"}, ""},  // Japanese first: the texts as written
-    {"", {"fr:en", "", "", "fr_FR.UTF-8"}, "fr:en"},
-    {"", {"en_GB:ja:en", "", "", "en_GB.UTF-8"}, "en_GB"},
-    {"", {"::en::", "", "", "en_US.UTF-8"}, "en"},
-    {"", {"", "ja_JP.UTF-8", "", "en_US.UTF-8"}, ""},             // LC_ALL over LANG
-    {"", {"", "", "en_AU.UTF-8", "ja_JP.UTF-8"}, "en_AU.UTF-8"},  // LC_MESSAGES over LANG
-    {"", {"", "C", "en_AU.UTF-8", "en_AU.UTF-8"}, ""},            // LC_ALL over LC_MESSAGES
-    {"en", {"", "", "", "ja_JP.UTF-8"}, "en"},
-    {"en", {"", "", "", "C"}, "en"},  // --lang over everything
-    {"ja", {"en", "", "", "en_US.UTF-8"}, ""},
-};
-
-TEST(LanguageTest, TheLanguagesAskedForAreThoseGettextWouldRead) {
-  for (const LanguageCase& c : kLanguageCases) {
-    SCOPED_TRACE(std::string("--lang '") + c.option + "' LANGUAGE '" + c.settings.language + "' LC_ALL '" +
-                 c.settings.lc_all + "' LC_MESSAGES '" + c.settings.lc_messages + "' LANG '" + c.settings.lang + "'");
-    EXPECT_EQ(LanguagesAsked(c.option, c.settings), c.languages);
-  }
-}
-
-TEST(LanguageTest, CataloguesAreLookedForBesideTheProgramBesideTheDataAndInThePrefix) {
-  const std::vector<std::string> places = sdl_backend::CatalogueFolders("/opt/games/share/volukira", "/opt/games/bin");
-  ASSERT_EQ(places.size(), 3u);
-  EXPECT_EQ(places[0], "/opt/games/bin/locale");
-  EXPECT_EQ(places[1], "/opt/games/share/locale");
-  EXPECT_EQ(places[2], VOLUKIRA_INSTALL_LOCALE_DIR);
-
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("volukira catalogues " + std::to_string(getpid()));
-  std::filesystem::create_directories(root / "empty" / "en" / "LC_MESSAGES");
-  std::filesystem::create_directories(root / "held" / "en" / "LC_MESSAGES");
-  std::ofstream(root / "held" / "en" / "LC_MESSAGES" / "volukira.mo") << "x";
-  EXPECT_FALSE(sdl_backend::HoldsCatalogues((root / "empty").string()));
-  EXPECT_FALSE(sdl_backend::HoldsCatalogues((root / "missing").string()));
-  EXPECT_TRUE(sdl_backend::HoldsCatalogues((root / "held").string()));
-  std::filesystem::remove_all(root);
-}
-
 // The game started with these words and environment, its catalogues where the build puts them.
 class CatalogueTest : public BackendTest {
  protected:
-  void BeforeStart() override { sdl_backend::SetCatalogueFolders({"/nonexistent", CATALOGUE_DIR}); }
+  void BeforeStart() override { platform::SetCatalogueFolders({"/nonexistent", CATALOGUE_DIR}); }
 };
 
 class EnglishTest : public CatalogueTest {
@@ -111,7 +52,7 @@ const GameText kGameTexts[] = {
 TEST_F(EnglishTest, EveryTextOfTheGameIsTranslatedAndFitsTheSpaceOfTheJapanese) {
   for (const GameText& t : kGameTexts) {
     SCOPED_TRACE(t.text);
-    const std::string english = sdl_backend::Translated(t.text);
+    const std::string english = platform::Translated(t.text);
     EXPECT_NE(english, t.text);
     EXPECT_FALSE(english.empty());
     EXPECT_EQ(english.back() == '\n', std::string(t.text).back() == '\n') << "the same lines";
@@ -132,9 +73,9 @@ TEST_F(EnglishTest, EveryTextOfTheGameIsTranslatedAndFitsTheSpaceOfTheJapanese) 
     EXPECT_GT(ink.right - ink.left, room / 2) << "English drawn, not nothing";
   }
   SetTextStyle(0);
-  EXPECT_STREQ(sdl_backend::Translated("PLEASE PUSH RETURN KEY"), "PLEASE PUSH RETURN KEY") << "English already";
-  EXPECT_STREQ(sdl_backend::Translated("4096"), "4096");
-  EXPECT_STREQ(sdl_backend::Translated(""), "");
+  EXPECT_STREQ(platform::Translated("PLEASE PUSH RETURN KEY"), "PLEASE PUSH RETURN KEY") << "English already";
+  EXPECT_STREQ(platform::Translated("4096"), "4096");
+  EXPECT_STREQ(platform::Translated(""), "");
 }
 
 // The formatted text is looked up as the text it makes.
@@ -149,16 +90,16 @@ TEST_F(EnglishTest, FormattedTextsAreLookedUpAsTheTextTheyMake) {
 
 // A recorded session notes the game's own text, whatever language it is shown in.
 TEST_F(EnglishTest, TheReplayDigestNotesTheGamesOwnText) {
-  sdl_backend::CallDigest noted;
-  sdl_backend::noted_calls = &noted;
+  platform::CallDigest noted;
+  platform::noted_calls = &noted;
   DrawTextAt(240, 200, "操作説明", 0, 0);
   DrawTextFormatted(525, 610, 0xFF0000, "あと少し！");
-  sdl_backend::noted_calls = nullptr;
-  sdl_backend::CallDigest expected;
-  sdl_backend::noted_calls = &expected;
-  sdl_backend::NoteCall(sdl_backend::Call::kDrawTextAt, 240, 200, "操作説明", 0u, 0u);
-  sdl_backend::NoteCall(sdl_backend::Call::kDrawTextFormatted, 525, 610, 0xFF0000u, "あと少し！");
-  sdl_backend::noted_calls = nullptr;
+  platform::noted_calls = nullptr;
+  platform::CallDigest expected;
+  platform::noted_calls = &expected;
+  platform::NoteCall(platform::Call::kDrawTextAt, 240, 200, "操作説明", 0u, 0u);
+  platform::NoteCall(platform::Call::kDrawTextFormatted, 525, 610, 0xFF0000u, "あと少し！");
+  platform::noted_calls = nullptr;
   EXPECT_EQ(noted.value(), expected.value());
 }
 
@@ -197,8 +138,8 @@ class BritishTest : public EnvironmentTest {
 };
 
 TEST_F(BritishTest, LangChoosesEnglishWhetherOrNotItsLocaleIsInstalled) {
-  EXPECT_STREQ(sdl_backend::Translated("操作説明"), "Controls");
-  EXPECT_STREQ(sdl_backend::Translated("あと少し！"), "So close!");
+  EXPECT_STREQ(platform::Translated("操作説明"), "Controls");
+  EXPECT_STREQ(platform::Translated("あと少し！"), "So close!");
 }
 
 class JapaneseFirstTest : public EnvironmentTest {
@@ -208,16 +149,24 @@ class JapaneseFirstTest : public EnvironmentTest {
 };
 
 TEST_F(JapaneseFirstTest, AJapaneseLocaleShowsTheTextsAsWritten) {
-  EXPECT_STREQ(sdl_backend::Translated("操作説明"), "操作説明");
+  EXPECT_STREQ(platform::Translated("操作説明"), "操作説明");
 }
 
+// A locale whose language has no catalogue shows English, the language its player most likely
+// reads after their own.
 class GermanTest : public EnvironmentTest {
   std::vector<std::pair<const char*, const char*>> Environment() const override { return {{"LANG", "de_DE.UTF-8"}}; }
 };
 
-TEST_F(GermanTest, AnUntranslatedLocaleShowsTheTextsAsWritten) {
-  EXPECT_STREQ(sdl_backend::Translated("操作説明"), "操作説明");
-}
+TEST_F(GermanTest, ALocaleWithoutACatalogueShowsEnglish) { EXPECT_STREQ(platform::Translated("操作説明"), "Controls"); }
+
+class CLocaleTest : public EnvironmentTest {
+  std::vector<std::pair<const char*, const char*>> Environment() const override {
+    return {{"LANGUAGE", "ja"}, {"LC_ALL", "C"}};
+  }
+};
+
+TEST_F(CLocaleTest, TheCLocaleShowsEnglish) { EXPECT_STREQ(platform::Translated("操作説明"), "Controls"); }
 
 class LangOptionOverEnvironmentTest : public EnvironmentTest {
   std::vector<std::pair<const char*, const char*>> Environment() const override {
@@ -227,8 +176,48 @@ class LangOptionOverEnvironmentTest : public EnvironmentTest {
 };
 
 TEST_F(LangOptionOverEnvironmentTest, LangJaShowsTheTextsAsWritten) {
-  EXPECT_STREQ(sdl_backend::Translated("操作説明"), "操作説明");
+  EXPECT_STREQ(platform::Translated("操作説明"), "操作説明");
 }
+
+// A third language, as a translator adds one: a catalogue compiled from a .po file beside the
+// English one. The game offers it to --lang and to a locale of that language.
+class ThirdLanguageTest : public EnvironmentTest {
+ protected:
+  static inline const std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("volukira third language " + std::to_string(getpid()));
+  std::vector<std::pair<const char*, const char*>> Environment() const override { return {{"LANG", "eo.UTF-8"}}; }
+  void BeforeStart() override {
+    EnvironmentTest::BeforeStart();
+    const std::filesystem::path esperanto = folder_ / "eo" / "LC_MESSAGES";
+    std::filesystem::create_directories(esperanto);
+    std::filesystem::create_directories(folder_ / "en" / "LC_MESSAGES");
+    std::filesystem::copy_file(std::filesystem::path(CATALOGUE_DIR) / "en" / "LC_MESSAGES" / "volukira.mo",
+                               folder_ / "en" / "LC_MESSAGES" / "volukira.mo",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder_ / "eo.po") << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                     << "msgid \"操作説明\"\nmsgstr \"Regiloj\"\n";
+    const std::string compile =
+        "msgfmt -o '" + (esperanto / "volukira.mo").string() + "' '" + (folder_ / "eo.po").string() + "'";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+    platform::SetCatalogueFolders({folder_.string()});
+  }
+  void TearDown() override {
+    EnvironmentTest::TearDown();
+    std::filesystem::remove_all(folder_);
+  }
+};
+
+TEST_F(ThirdLanguageTest, ALocaleOfThatLanguageShowsItsTexts) {
+  EXPECT_STREQ(platform::Translated("操作説明"), "Regiloj");
+  EXPECT_STREQ(platform::Translated("あと少し！"), "あと少し！") << "untranslated in it: as written";
+}
+
+class ThirdLanguageOptionTest : public ThirdLanguageTest {
+  std::vector<std::pair<const char*, const char*>> Environment() const override { return {{"LANG", "en_US.UTF-8"}}; }
+  std::vector<std::string> CommandLine() const override { return {"--lang", "eo"}; }
+};
+
+TEST_F(ThirdLanguageOptionTest, LangNamesIt) { EXPECT_STREQ(platform::Translated("操作説明"), "Regiloj"); }
 
 }  // namespace
 }  // namespace backend_test

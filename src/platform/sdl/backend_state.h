@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/command_line.h"
-#include "platform/sdl/diagnostics.h"
+#include "platform/common/command_line.h"
+#include "platform/common/diagnostics.h"
+#include "platform/common/replay_file.h"
 
 namespace sdl_backend {
+
+// The backend builds on the common part of the platform throughout.
+using namespace platform;
 
 struct Backend {
   Options options;  // from the command line
@@ -121,12 +125,10 @@ void StartFrames();  // the frame pacing begins a new beat
 void HandleKeyEvent(const SDL_KeyboardEvent& key);
 void HandlePadEvent(const SDL_Event& event);
 std::uint8_t LiveKeys(bool in_play);  // held, or pressed since the last pump, while focused
-void TakeKeys(std::uint8_t state);    // what the game reads from now on; presses are forgotten
-void ForgetPresses();                 // presses made while paused count for nothing
+void ForgetPresses();                 // once a pump has taken them, or made while paused
 std::uint8_t PadKeys(bool in_play);
 bool PadAsksPause(bool in_play);  // Start was pressed in play since the last pump
 void ForgetPadPresses();
-void RumblePads();  // a short shake of every pad that can
 
 // The player's sound settings, at any moment.
 void ToggleMute();

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/common/field_scaling.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/field_scaling.h"
 #include "platform/sdl/test_access.h"
 
 namespace sdl_backend {

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/common/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/session.h"
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 void SetDrawColour(std::uint32_t colour) {
   SDL_SetRenderDrawColor(sdl_backend::backend.renderer, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF,
@@ -43,18 +45,11 @@ void Copy(const sdl_backend::Image& image, int x, int y, int transparent) {
 
 }  // namespace
 
-using sdl_backend::backend;
-using sdl_backend::Call;
-using sdl_backend::NoteCall;
+namespace platform::impl {
 
-std::uint32_t MakeColor(int red, int green, int blue) {
-  NoteCall(Call::kMakeColor, red, green, blue);
-  return (static_cast<std::uint32_t>(red & 0xFF) << 16) | (static_cast<std::uint32_t>(green & 0xFF) << 8) |
-         static_cast<std::uint32_t>(blue & 0xFF);
-}
+using sdl_backend::backend;
 
 void SetClipRect(int left, int top, int right, int bottom) {
-  NoteCall(Call::kSetClipRect, left, top, right, bottom);
   const SDL_Rect whole{0, 0, backend.width, backend.height};
   const SDL_Rect asked{left, top, right - left, bottom - top};
   if (!SDL_IntersectRect(&whole, &asked, &backend.clip)) backend.clip = {0, 0, 0, 0};
@@ -62,14 +57,12 @@ void SetClipRect(int left, int top, int right, int bottom) {
 }
 
 void DrawImage(int x, int y, int image, int transparent) {
-  NoteCall(Call::kDrawImage, x, y, image, transparent);
   if (const sdl_backend::Image* drawn = sdl_backend::FindImage(image)) Copy(*drawn, x, y, transparent);
 }
 
 // Scaled and turned about the image's centre, which lands on (x, y); each strip turns about
 // that same centre.
 void DrawImageRotated(int x, int y, double scale, double angle, int image, int transparent, int mirror) {
-  NoteCall(Call::kDrawImageRotated, x, y, scale, angle, image, transparent, mirror);
   const sdl_backend::Image* drawn = sdl_backend::FindImage(image);
   if (!drawn) return;
   const double width = drawn->width * scale;
@@ -81,7 +74,7 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, int t
     return;
   }
   sdl_backend::SettleClear();
-  const double degrees = angle * 180.0 / M_PI;
+  const double degrees = angle * 180.0 / kPi;
   for (const sdl_backend::Strip& strip : drawn->strips) {
     SetTransparency(*drawn, strip, transparent);
     const double strip_top = strip.top * scale;
@@ -95,7 +88,6 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, int t
 
 // From (left, top) to (right, bottom), right and bottom excluded.
 void DrawRectangle(int left, int top, int right, int bottom, std::uint32_t color, int filled) {
-  NoteCall(Call::kDrawRectangle, left, top, right, bottom, color, filled);
   if (!backend.renderer) return;
   sdl_backend::SettleClear();
   SetDrawColour(color);
@@ -106,3 +98,5 @@ void DrawRectangle(int left, int top, int right, int bottom, std::uint32_t color
     SDL_RenderDrawRect(backend.renderer, &box);
   }
 }
+
+}  // namespace platform::impl

@@ -2,16 +2,15 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
+#include "platform/common/backend.h"
+#include "platform/common/frame_pacer.h"
+#include "platform/common/replay_file.h"
+#include "platform/os/sleep.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/frame_pacer.h"
-#include "platform/sdl/replay_file.h"
-#include "platform/sdl/session.h"
 #include "platform/sdl/test_access.h"
 
 namespace sdl_backend {
@@ -26,15 +25,6 @@ bool clear_pending = false;
 SDL_Color pending_clear_colour{0, 0, 0, 255};
 FramePacer pacer(1, 1);
 bool pacing = true;
-bool closing_told = false;  // a pump of the game has reported the window closed
-
-// Whether the game is in play or on one of its screens, told from its calls alone: in play it
-// presents exactly one frame between one pump and the next, every time. The screens present
-// once and then poll without presenting (the title, the instructions), or present several
-// times before their first pump (the ending). So a pump is in play when this interval and the
-// one before each held exactly one frame: the first two pumps of a run count as a screen's.
-int frames_since_pump = 0;
-int frames_in_interval_before = 0;
 
 void (*pause_watcher)() = nullptr;
 
@@ -47,7 +37,7 @@ std::uint64_t TicksOf(double seconds) {
 void WaitUntil(std::uint64_t deadline) {
   for (std::uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
     const double seconds = static_cast<double>(deadline - now) / static_cast<double>(SDL_GetPerformanceFrequency());
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    platform::SleepFor(seconds);
   }
 }
 
@@ -85,13 +75,6 @@ void HandleEvents() {
   }
 }
 
-bool InPlay() {
-  const bool in_play = frames_since_pump == 1 && frames_in_interval_before == 1;
-  frames_in_interval_before = frames_since_pump;
-  frames_since_pump = 0;
-  return in_play;
-}
-
 // The game stands still inside its pump until the player resumes (the same key again) and the
 // window has the focus, or until the window is closed: no frame runs, the sound waits where
 // it was, and the window shows the last frame dimmed with "PAUSE" over it.
@@ -114,9 +97,6 @@ void StandStill() {
 
 void StartFrames() {
   pacer = FramePacer(SDL_GetPerformanceFrequency(), backend.frames_per_second);
-  closing_told = false;
-  frames_since_pump = 0;
-  frames_in_interval_before = 0;
   clear_pending = false;
   backend.pause_asked = false;
   backend.paused = false;
@@ -186,59 +166,47 @@ std::vector<std::uint32_t> ReadBackBuffer() {
 
 }  // namespace sdl_backend
 
+namespace platform::impl {
+
 using sdl_backend::backend;
 
 void SetClearColor(int red, int green, int blue) {
-  sdl_backend::NoteCall(sdl_backend::Call::kSetClearColor, red, green, blue);
   sdl_backend::clear_colour = {static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 255};
 }
 
 void ClearDrawTarget() {
-  sdl_backend::NoteCall(sdl_backend::Call::kClearDrawTarget);
   sdl_backend::clear_pending = true;  // made by SettleClear, if ever seen
   sdl_backend::pending_clear_colour = sdl_backend::clear_colour;
 }
 
 void PresentFrame() {
   using namespace sdl_backend;
-  NoteCall(Call::kPresentFrame);
-  if (backend.renderer) {
-    SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
-    if (pacing) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
-    ShowBackBuffer();
-    FinishPendingPictures();
-    FinishPendingGlyphs();
-    QuitUnusedAudio();
-  }
-  ++frames_since_pump;
-  SessionFrameShown();
+  if (!backend.renderer) return;
+  SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
+  if (pacing) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
+  ShowBackBuffer();
+  FinishPendingPictures();
+  FinishPendingGlyphs();
+  QuitUnusedAudio();
 }
 
-// The keys the game reads keep the state this pump leaves them in until the next pump, so
-// that a session replays from the states recorded at each pump.
-int PumpMessages() {
+std::uint8_t PumpMessages(bool in_play) {
   using namespace sdl_backend;
-  NoteCall(Call::kPumpMessages);
-  if (closing_told) return -1;
-  const bool in_play = InPlay();
-  if (!Headless()) {
-    HandleEvents();
-    if (PadAsksPause(in_play)) backend.pause_asked = true;
-    // Paused, or while the window is in the background, the game stands still.
-    if (!backend.closed && (backend.pause_asked || !backend.focused)) StandStill();
-  }
-  const std::uint8_t live = LiveKeys(in_play) | (backend.closed ? pump_state::kClosed : 0);
-  const std::uint8_t state = SessionPump(live);
-  TakeKeys(state);
-  closing_told = state & pump_state::kClosed;
-  backend.closed = backend.closed || closing_told;
-  return closing_told ? -1 : 0;
+  HandleEvents();
+  if (PadAsksPause(in_play)) backend.pause_asked = true;
+  // Paused, or while the window is in the background, the game stands still.
+  if (!backend.closed && (backend.pause_asked || !backend.focused)) StandStill();
+  return LiveKeys(in_play) | (backend.closed ? pump_state::kClosed : 0);
+}
+
+void PumpTaken(std::uint8_t state) {
+  using namespace sdl_backend;
+  ForgetPresses();
+  backend.closed = backend.closed || (state & pump_state::kClosed);
 }
 
 void WaitMilliseconds(int milliseconds) {
   using namespace sdl_backend;
-  NoteCall(Call::kWaitMilliseconds, milliseconds);
-  if (Headless()) return;
   const std::uint64_t end = SDL_GetPerformanceCounter() + TicksOf(milliseconds / 1000.0);
   if (milliseconds > 4) {
     // The window stays responsive until 4 ms before the end; once it is closed the wait goes on.
@@ -250,3 +218,5 @@ void WaitMilliseconds(int milliseconds) {
   }
   WaitUntil(end);
 }
+
+}  // namespace platform::impl

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/common/backend.h"
+#include "platform/common/replay_file.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/replay_file.h"
 
 namespace sdl_backend {
 namespace {
@@ -162,8 +163,8 @@ bool PadAsksPause(bool in_play) { return in_play && (pressed & kPadStart); }
 
 void ForgetPadPresses() { pressed = 0; }
 
-void RumblePads() {
-  for (const Pad& pad : pads) SDL_GameControllerRumble(pad.controller, 0x5000, 0xA000, 120);
-}
-
 }  // namespace sdl_backend
+
+void platform::impl::Rumble() {
+  for (const sdl_backend::Pad& pad : sdl_backend::pads) SDL_GameControllerRumble(pad.controller, 0x5000, 0xA000, 120);
+}

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <jpeglib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -14,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/backend.h"
+#include "platform/common/data_folder.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/data_folder.h"
-#include "platform/sdl/session.h"
 
 namespace sdl_backend {
 namespace {
@@ -273,29 +272,26 @@ void StopImages() {
 
 }  // namespace sdl_backend
 
+namespace platform::impl {
+
+using namespace sdl_backend;
+
 void SetColorKey(int red, int green, int blue) {
-  sdl_backend::NoteCall(sdl_backend::Call::kSetColorKey, red, green, blue);
-  sdl_backend::colour_key =
-      SDL_Color{static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 255};
+  colour_key = SDL_Color{static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 255};
 }
 
-int LoadImageFile(const char* path, int option /*always 0*/) {
-  using namespace sdl_backend;
-  NoteCall(Call::kLoadImageFile, path, option);
-  // A verified session draws nothing: a readable file stands for a whole picture.
-  if (Headless()) return access(DataPath(path), R_OK) == 0 ? Keep(Image{0, 0, {}}) : -1;
+int LoadImageFile(const char* path, int /*option: always 0*/) {
   if (!LooksLikeAPicture(DataPath(path))) return -1;
   const int handle = Keep(Image{0, 0, {}});
-  pending.push_back({handle, DataPath(path), colour_key});
+  // Without a renderer (a verified session draws nothing) the handle stands for the picture.
+  if (backend.renderer) pending.push_back({handle, DataPath(path), colour_key});
   return handle;
 }
 
 // Tiles are cut row by row from the top, left to right within a row. Sheets are small and
 // their size decides which tiles they hold, so they are decoded at once.
 void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int tile_width, int tile_height,
-                    int* handles, int option /*always 0*/) {
-  using namespace sdl_backend;
-  NoteCall(Call::kLoadImageTiles, path, tile_count, columns, rows, tile_width, tile_height, option);
+                    int* handles, int /*option: always 0*/) {
   SDL_Surface* sheet = Decode(DataPath(path));
   const SDL_Rect whole = sheet ? SDL_Rect{0, 0, sheet->w, sheet->h} : SDL_Rect{};
   for (int i = 0; i < tile_count; ++i) {
@@ -304,7 +300,7 @@ void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int
     const SDL_Rect tile{i % columns * tile_width, i / columns * tile_height, tile_width, tile_height};
     SDL_Rect inside;
     if (SDL_IntersectRect(&tile, &whole, &inside) && SDL_RectEquals(&inside, &tile)) {
-      handles[i] = Keep(Headless() ? Image{tile_width, tile_height, {}} : MakeImage(*sheet, tile, colour_key));
+      handles[i] = Keep(backend.renderer ? MakeImage(*sheet, tile, colour_key) : Image{tile_width, tile_height, {}});
     }
   }
   SDL_FreeSurface(sheet);
@@ -314,3 +310,5 @@ void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int
   }
   CopyImagesOnceUnseen(made);
 }
+
+}  // namespace platform::impl

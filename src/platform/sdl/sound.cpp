@@ -3,18 +3,18 @@
 // The player sets one volume for sounds and music alike, mutes, and pauses with the game.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/common/backend.h"
+#include "platform/common/data_folder.h"
+#include "platform/os/audio_quirks.h"
 #include "platform/platform.h"
-#include "platform/sdl/alsa_quiet.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/data_folder.h"
-#include "platform/sdl/session.h"
 
 namespace sdl_backend {
 namespace {
@@ -28,20 +28,14 @@ struct Sound {
   Mix_Chunk* chunk;  // null without an audio device
   int first_channel;
   int channel_count;
-  int next;     // the channel that the next play takes, counted from first_channel
-  bool shakes;  // the sound of a blow: gamepads rumble with it
+  int next;  // the channel that the next play takes, counted from first_channel
 };
 
-// The sounds of a blow: an enemy's contact (the reaper's too) and a fall.
-constexpr const char* kBlows[] = {"hit.wav", "death.wav", "miss.wav"};
-
-bool IsBlow(const char* name) {
-  const char* slash = std::strrchr(name, '/');
-  const char* base = slash ? slash + 1 : name;
-  for (const char* blow : kBlows) {
-    if (std::strcmp(base, blow) == 0) return true;
-  }
-  return false;
+// Whether the file can be read at all (without an audio device nothing more is asked of it).
+bool Readable(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file) std::fclose(file);
+  return file != nullptr;
 }
 
 bool audio_open = false;
@@ -97,7 +91,7 @@ void PauseSound(bool paused) {
 void StartSound() {
   volume = backend.options.volume;
   muted = backend.options.mute;
-  QuietAlsa();
+  QuietSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Diagnose("no audio (%s): the game runs silent", SDL_GetError());
     return;
@@ -139,9 +133,11 @@ void StopSound() {
 
 }  // namespace sdl_backend
 
-int LoadSoundFile(const char* name, int buffer_count, int option /*no part for a decoded sound*/) {
-  using namespace sdl_backend;
-  NoteCall(Call::kLoadSoundFile, name, buffer_count, option);
+namespace platform::impl {
+
+using namespace sdl_backend;
+
+int LoadSoundFile(const char* name, int buffer_count, int /*option: no part for a decoded sound*/) {
   const char* path = DataPath(name);
   Mix_Chunk* chunk = nullptr;
   if (audio_open) {
@@ -150,12 +146,12 @@ int LoadSoundFile(const char* name, int buffer_count, int option /*no part for a
       Diagnose("cannot load %s: %s", path, Mix_GetError());
       return -1;
     }
-  } else if (access(path, R_OK) != 0) {
+  } else if (!Readable(path)) {
     Diagnose("cannot load %s: %s", path, std::strerror(errno));
     return -1;
   }
   const int channel_count = std::clamp(buffer_count, 1, kMostBuffersPerSound);
-  sounds.push_back({chunk, channels_owned, channel_count, 0, IsBlow(name)});
+  sounds.push_back({chunk, channels_owned, channel_count, 0});
   channels_owned += channel_count;
   if (audio_open) Mix_AllocateChannels(channels_owned);
   return static_cast<int>(sounds.size()) - 1;
@@ -164,12 +160,9 @@ int LoadSoundFile(const char* name, int buffer_count, int option /*no part for a
 // Each play takes the sound's next channel, stopping whatever that channel still sounds, so
 // a sound with three buffers overlaps itself up to three times and a fourth play cuts off
 // the oldest. Every play starts from the beginning.
-void PlaySoundHandle(int sound, int play_mode, int from_start /*always 1*/) {
-  using namespace sdl_backend;
-  NoteCall(Call::kPlaySoundHandle, sound, play_mode, from_start);
+void PlaySoundHandle(int sound, int play_mode, int /*from_start: always 1*/) {
   if (sound < 0 || sound >= static_cast<int>(sounds.size())) return;
   Sound& played = sounds[static_cast<std::size_t>(sound)];
-  if (played.shakes) RumblePads();
   if (!played.chunk) return;
   const int channel = played.first_channel + played.next;
   played.next = (played.next + 1) % played.channel_count;
@@ -179,8 +172,6 @@ void PlaySoundHandle(int sound, int play_mode, int from_start /*always 1*/) {
 
 // Stops and frees the music of the previous call, then streams this one from its start.
 void PlayMusicFile(const char* name, int play_mode) {
-  using namespace sdl_backend;
-  NoteCall(Call::kPlayMusicFile, name, play_mode);
   if (!audio_open) return;
   const char* path = DataPath(name);
   Mix_HaltMusic();
@@ -193,3 +184,5 @@ void PlayMusicFile(const char* name, int play_mode) {
   Mix_PlayMusic(music, LoopsOf(play_mode));
   while (play_mode == kPlayModeWait && Mix_PlayingMusic()) SDL_Delay(1);
 }
+
+}  // namespace platform::impl

@@ -1,4 +1,4 @@
-#include "platform/sdl/start_up.h"
+#include "platform/common/start_up.h"
 
 #include <SDL.h>
 
@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/command_line.h"
+#include "platform/common/data_folder.h"
+#include "platform/common/diagnostics.h"
+#include "platform/common/language.h"
+#include "platform/common/session.h"
+#include "platform/os/places.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/command_line.h"
-#include "platform/sdl/data_folder.h"
-#include "platform/sdl/diagnostics.h"
-#include "platform/sdl/session.h"
-#include "platform/sdl/translation.h"
 
 namespace sdl_backend {
 namespace {
@@ -53,6 +54,11 @@ bool VerboseFromEnvironment() {
 }
 
 }  // namespace
+}  // namespace sdl_backend
+
+namespace platform {
+
+using sdl_backend::backend;
 
 std::optional<int> StartFromCommandLine(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);
@@ -60,15 +66,15 @@ std::optional<int> StartFromCommandLine(int argc, char** argv) {
   std::fputs(line.to_stderr.c_str(), stderr);
   if (line.exit_now) return line.exit_now;
   backend.options = line.options;
-  SetVerbose(line.options.verbose || VerboseFromEnvironment());
-  const std::optional<std::string> folder = ChooseDataFolder(line.options.data_folder);
-  if (!folder) return kExitNoGameFiles;
+  SetVerbose(line.options.verbose || sdl_backend::VerboseFromEnvironment());
+  const std::optional<std::string> folder = sdl_backend::ChooseDataFolder(line.options.data_folder);
+  if (!folder) return sdl_backend::kExitNoGameFiles;
   Inform("the game's files are in %s", folder->c_str());
   SetDataFolder(*folder);
-  SetCatalogueFolders(CatalogueFolders(*folder, ExecutableFolder()));
+  SetCatalogueFolders(CatalogueFolders(*folder, sdl_backend::ExecutableFolder()));
   return StartSession(line.options);
 }
 
 int ExitStatusAfter(int game_status) { return SessionExitStatus(game_status); }
 
-}  // namespace sdl_backend
+}  // namespace platform

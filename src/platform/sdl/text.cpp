@@ -1,40 +1,27 @@
-// Text in the default face: a Japanese gothic found through fontconfig. Glyphs are rendered
+// Text in the default face: a Japanese gothic the system finds. Glyphs are rendered
 // once in white, per size, style and character, and tinted as they are drawn, so drawing a
 // changing number every frame makes no new texture and allocates nothing once warm.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/common/backend.h"
+#include "platform/common/game_texts.h"
+#include "platform/common/language.h"
+#include "platform/os/font.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/session.h"
 #include "platform/sdl/test_access.h"
-#include "platform/sdl/translation.h"
 
 namespace sdl_backend {
 namespace {
 
-// Every text the game writes, the digits standing for the numbers it formats.
-constexpr const char* kGameTexts[] = {
-    "操作説明",
-    "方向キー　←→で移動",
-    "SPACEキーでジャンプ",
-    "押しっぱなしで滑空",
-    "あなたは",
-    "の魂を天国へ導きました\n",
-    "RETURNキーでもう一度",
-    "あと少し！",
-    "PLEASE PUSH RETURN KEY",
-    "0123456789-",
-};
 // The characters of texts translated into a language in Latin letters, as the English catalogue
 // is: the face is chosen to have them too, whatever the language shown.
 constexpr char kLatinCharacters[] =
@@ -78,39 +65,28 @@ char32_t NextCharacter(const char*& text) {
   return code;
 }
 
-// Asks fontconfig for MS Gothic, or else a fixed-pitch Japanese gothic that
-// covers the game's characters: coverage weighs more than the family in fontconfig's match.
+// Every character the face must have: those of the game's texts as written, and the Latin
+// letters of catalogues such as the English one, whatever the language shown.
+std::vector<char32_t> CharactersNeeded() {
+  std::vector<char32_t> codes;
+  for (std::size_t i = 0; i < kGameTextCount; ++i) {
+    for (const char* text = kGameTexts[i]; *text;) {
+      const char32_t code = NextCharacter(text);
+      if (code >= U' ') codes.push_back(code);
+    }
+  }
+  for (const char* text = kLatinCharacters; *text;) codes.push_back(NextCharacter(text));
+  return codes;
+}
+
 bool FindDefaultFont() {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("ＭＳ ゴシック,monospace:lang=ja:weight=demibold"));
-  FcCharSet* needed = FcCharSetCreate();
-  for (const char* game_text : kGameTexts) {
-    for (const char* text = game_text; *text;) FcCharSetAddChar(needed, NextCharacter(text));
-  }
-  for (const char* text = kLatinCharacters; *text;) FcCharSetAddChar(needed, NextCharacter(text));
-  FcPatternAddCharSet(pattern, FC_CHARSET, needed);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcChar8* file = nullptr;
-  FcChar8* family = nullptr;
-  int weight = FC_WEIGHT_REGULAR;
-  const bool found = match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-  if (found) {
-    font_file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &font_index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    FcPatternGetString(match, FC_FAMILY, 0, &family);
-    embolden = weight < FC_WEIGHT_DEMIBOLD;
-    Inform("font %s (%s)%s", family ? reinterpret_cast<const char*>(family) : "?", font_file.c_str(),
-           embolden ? ", emboldened" : "");
-  } else {
-    Diagnose("no font found: text is not drawn");
-  }
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  FcCharSetDestroy(needed);
-  return found;
+  const std::optional<FontFile> found = FindGameFont(CharactersNeeded());
+  if (!found) return false;
+  font_file = found->path;
+  font_index = found->index;
+  embolden = found->embolden;
+  Inform("font %s (%s)%s", found->family.c_str(), font_file.c_str(), embolden ? ", emboldened" : "");
+  return true;
 }
 
 int CountMissing(TTF_Font* font, const char* text) {
@@ -225,8 +201,8 @@ void DrawLayer(const Face& face, int x, int y, const char* text, bool outline, s
 // Every character of the game's texts as they are shown (in the player's language), once each.
 std::vector<char32_t> ShownCharacters() {
   std::vector<char32_t> codes;
-  for (const char* game_text : kGameTexts) {
-    for (const char* text = Translated(game_text); *text;) {
+  for (std::size_t i = 0; i < kGameTextCount; ++i) {
+    for (const char* text = Translated(kGameTexts[i]); *text;) {
       const char32_t code = NextCharacter(text);
       if (code >= U' ') codes.push_back(code);
     }
@@ -361,30 +337,14 @@ int MissingGlyphs(const char* text) {
 
 }  // namespace sdl_backend
 
-void SetTextSize(int size) {
-  sdl_backend::NoteCall(sdl_backend::Call::kSetTextSize, size);
-  sdl_backend::text_size = size;
-}
+namespace platform::impl {
 
-void SetTextStyle(int style) {
-  sdl_backend::NoteCall(sdl_backend::Call::kSetTextStyle, style);
-  sdl_backend::text_style = style;
-}
+void SetTextSize(int size) { sdl_backend::text_size = size; }
+
+void SetTextStyle(int style) { sdl_backend::text_style = style; }
 
 void DrawTextAt(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
-  using namespace sdl_backend;
-  NoteCall(Call::kDrawTextAt, x, y, text, color, outline_color);  // the game's own text
-  DrawText(x, y, Translated(text), color, outline_color);
+  sdl_backend::DrawText(x, y, Translated(text), color, outline_color);
 }
 
-void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ...) {
-  char text[2048];
-  std::va_list values;
-  va_start(values, format);
-  std::vsnprintf(text, sizeof text, format, values);
-  va_end(values);
-  sdl_backend::NoteCall(sdl_backend::Call::kDrawTextFormatted, x, y, color, text);
-  // Looked up as the text it makes (the game's one worded format, "あと少し！", holds no
-  // placeholder), so that a catalogue never hands the formatting a format of its own.
-  sdl_backend::DrawText(x, y, sdl_backend::Translated(text), color, 0);
-}
+}  // namespace platform::impl

@@ -9,14 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
+#include "platform/common/backend.h"
+#include "platform/common/field_scaling.h"
+#include "platform/os/graphics.h"
+#include "platform/os/instance_lock.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/field_scaling.h"
-#include "platform/sdl/instance_lock.h"
-#include "platform/sdl/session.h"
 #include "platform/sdl/test_access.h"
 
 namespace sdl_backend {
@@ -91,17 +90,6 @@ bool IsSoftwareRasteriser(const char* gl_renderer) {
                          std::strstr(gl_renderer, "Software Rasterizer"));
 }
 
-// Whether the machine has a GPU that OpenGL could run on: a render node under /dev/dri.
-// Without one, OpenGL can only be a software rasteriser, and trying it costs a third of a
-// second and tens of megabytes.
-bool HasGpu() {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
-  }
-  return false;
-}
-
 // SDL's software renderer, writing to the window directly rather than through OpenGL.
 SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -121,7 +109,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   if (asked || std::strcmp(video_driver, "dummy") == 0) {
     if (asked && std::strcmp(asked, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer = SDL_CreateRenderer(window, -1, 0);
-  } else if (!HasGpu()) {
+  } else if (!AcceleratedRendererWorthTrying()) {
     std::snprintf(passed_over, sizeof passed_over, " (no GPU for OpenGL)");
     renderer = SoftwareRenderer(window);
   } else {
@@ -186,32 +174,24 @@ bool OpensFullscreen() {
 // One line on what failed and why, and everything started so far undone.
 int Fail(const char* what, const char* why) {
   Diagnose("%s: %s", what, why);
-  ShutdownMedia();
+  platform::impl::ShutdownMedia();
   return -1;
 }
 
 }  // namespace
 }  // namespace sdl_backend
 
+namespace platform::impl {
+
 using sdl_backend::backend;
 
-void SetWindowIconResource(int resource_id) {
-  sdl_backend::NoteCall(sdl_backend::Call::kSetWindowIconResource, resource_id);
-  backend.icon_resource = resource_id;
-}
+void SetWindowIconResource(int resource_id) { backend.icon_resource = resource_id; }
 
-void ChangeWindowMode(int windowed) {
-  sdl_backend::NoteCall(sdl_backend::Call::kChangeWindowMode, windowed);
-  backend.windowed = windowed != 0;
-}
+void ChangeWindowMode(int windowed) { backend.windowed = windowed != 0; }
 
-void SetWindowTitle(const char* title) {
-  sdl_backend::NoteCall(sdl_backend::Call::kSetWindowTitle, title);
-  backend.title = title;
-}
+void SetWindowTitle(const char* title) { backend.title = title; }
 
-void SetScreenMode(int width, int height, int color_bits /*always 32 here*/, int refresh_rate) {
-  sdl_backend::NoteCall(sdl_backend::Call::kSetScreenMode, width, height, color_bits, refresh_rate);
+void SetScreenMode(int width, int height, int /*color_bits: always 32 here*/, int refresh_rate) {
   backend.width = width;
   backend.height = height;
   if (refresh_rate > 0) backend.frames_per_second = refresh_rate;
@@ -219,15 +199,8 @@ void SetScreenMode(int width, int height, int color_bits /*always 32 here*/, int
 
 int InitializeMedia() {
   using namespace sdl_backend;
-  NoteCall(Call::kInitializeMedia);
   backend.focused = true;
   backend.closed = false;
-  if (Headless()) {
-    // A verified session has no window, no sound and no waits, and so no one-copy lock.
-    StartInput();
-    StartFrames();
-    return 0;
-  }
   if (!TakeInstanceLock(backend.title)) return -1;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
@@ -260,15 +233,10 @@ int InitializeMedia() {
   return 0;
 }
 
-void SelectDrawTarget(int target /*kBackBuffer, the game's only one*/) {
-  sdl_backend::NoteCall(sdl_backend::Call::kSelectDrawTarget, target);
-  sdl_backend::SelectBackBuffer();
-}
+void SelectDrawTarget(int /*target: kBackBuffer, the game's only one*/) { sdl_backend::SelectBackBuffer(); }
 
 void ShutdownMedia() {
   using namespace sdl_backend;
-  NoteCall(Call::kShutdownMedia);
-  FinishSession();
   StopDisplay();
   StopPads();
   StopSound();
@@ -283,3 +251,5 @@ void ShutdownMedia() {
   SDL_Quit();
   ReleaseInstanceLock();
 }
+
+}  // namespace platform::impl

@@ -1,0 +1,43 @@
+#pragma once
+// The game's command line, read in the usual GNU form (--name VALUE or --name=VALUE).
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class SessionMode { kPlay, kRecord, kReplay, kVerify };
+
+// How the window opens: as the game asks (in a window), or as the player asks.
+enum class WindowMode { kAsTheGameAsks, kWindow, kFullscreen };
+
+constexpr int kLargestScale = 8;
+constexpr int kLoudest = 100;
+
+struct Options {
+  std::string data_folder;  // empty: searched for
+  bool verbose = false;
+  SessionMode session = SessionMode::kPlay;
+  std::string session_file;  // the replay written, watched or verified
+  WindowMode window = WindowMode::kAsTheGameAsks;
+  int scale = 0;               // the window opens at scale x 640; 0: the largest that fits the desktop
+  bool integer_scale = false;  // the field shown at whole multiples only
+  bool mute = false;
+  int volume = kLoudest;  // 0..100, sounds and music alike
+  std::string language;   // a language tag (ja, en, pt_BR); empty: from the environment (LANGUAGE, LC_ALL, ...)
+};
+
+// What the command line asks for: the options to start with, or an exit status now, with the
+// text to print first (on standard output after --help or --version, on standard error for a
+// mistake).
+struct CommandLine {
+  Options options;
+  std::optional<int> exit_now;
+  std::string to_stdout;
+  std::string to_stderr;
+};
+
+constexpr int kExitBadCommandLine = 2;
+
+CommandLine ParseCommandLine(int argc, char* const* argv);
+
+}  // namespace platform

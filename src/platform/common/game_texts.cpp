@@ -1,0 +1,10 @@
+#include "platform/common/game_texts.h"
+
+namespace platform {
+
+const char* const kGameTexts[] = {
+#include "game_texts.inc"
+};
+const std::size_t kGameTextCount = sizeof kGameTexts / sizeof kGameTexts[0];
+
+}  // namespace platform

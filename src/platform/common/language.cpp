@@ -1,0 +1,163 @@
+#include "platform/common/language.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/common/diagnostics.h"
+#include "platform/os/catalogues.h"
+
+namespace platform {
+namespace {
+
+constexpr char kGameLanguage[] = "ja";  // the language the game's texts are written in
+constexpr char kFallback[] = "en";
+
+std::vector<std::string> catalogue_folders;
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The language of a locale's name: "ja" of "ja", "ja_JP", "ja_JP.UTF-8", "ja@x".
+std::string LanguageOf(const std::string& locale) { return locale.substr(0, locale.find_first_of("_.@")); }
+
+// The catalogues that could serve a locale's name, most particular first, as gettext tries
+// them: "pt_BR.UTF-8" is served by pt_BR, then pt; "sr@latin" by sr@latin, then sr.
+std::vector<std::string> CandidatesOf(const std::string& entry) {
+  const std::size_t codeset = entry.find('.');
+  const std::size_t modifier = entry.find('@');
+  std::string bare = entry.substr(0, std::min(codeset, modifier));
+  std::vector<std::string> candidates;
+  if (modifier != std::string::npos) candidates.push_back(bare + entry.substr(modifier));
+  candidates.push_back(bare);
+  const std::string language = LanguageOf(entry);
+  if (language != bare) candidates.push_back(language);
+  return candidates;
+}
+
+bool NamesNoLanguage(const std::string& entry) {
+  const std::string language = LanguageOf(entry);
+  return entry.empty() || language == "C" || language == "POSIX";
+}
+
+}  // namespace
+
+LocaleSettings LocaleSettings::FromEnvironment() {
+  return {Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")};
+}
+
+bool IsLanguageTag(const std::string& tag) {
+  std::size_t letters = 0;
+  while (letters < tag.size() && std::islower(static_cast<unsigned char>(tag[letters]))) ++letters;
+  if (letters < 2 || letters > 3) return false;
+  for (std::size_t i = letters; i < tag.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(tag[i]);
+    if (!std::isalnum(c) && c != '_' && c != '.' && c != '@' && c != '-') return false;
+  }
+  return letters == tag.size() || tag[letters] == '_' || tag[letters] == '.' || tag[letters] == '@';
+}
+
+LanguageChoice ChooseLanguage(const std::string& option, const LocaleSettings& settings,
+                              const std::vector<std::string>& available) {
+  const auto has = [&](const std::string& language) {
+    return std::find(available.begin(), available.end(), language) != available.end();
+  };
+  const auto english = [&](const std::string& why) {
+    return has(kFallback) ? LanguageChoice{kFallback, why + ": English"}
+                          : LanguageChoice{"", why + ", nor one of English"};
+  };
+  if (!option.empty()) {
+    if (LanguageOf(option) == kGameLanguage) return {"", "--lang " + option};
+    for (const std::string& candidate : CandidatesOf(option)) {
+      if (has(candidate)) return {candidate, "--lang " + option};
+    }
+    LanguageChoice choice = english("--lang " + option + " has no catalogue");
+    choice.asked_missing = true;
+    return choice;
+  }
+  // The locale of messages, and where it comes from.
+  std::string source = "LC_ALL";
+  std::string locale = settings.lc_all;
+  if (locale.empty()) {
+    source = "LC_MESSAGES";
+    locale = settings.lc_messages;
+  }
+  if (locale.empty()) {
+    source = "LANG";
+    locale = settings.lang;
+  }
+  if (locale.empty()) return english("no locale set");
+  // LANGUAGE lists the languages to try in order, but only where the locale is not C, as gettext has it.
+  std::string asked = locale;
+  if (!settings.language.empty() && locale != "C" && locale != "POSIX") {
+    source = "LANGUAGE";
+    asked = settings.language;
+  }
+  const std::string named = source + "=" + asked;
+  std::size_t start = 0;
+  while (start <= asked.size()) {
+    const std::size_t end = std::min(asked.find(':', start), asked.size());
+    const std::string entry = asked.substr(start, end - start);
+    start = end + 1;
+    if (NamesNoLanguage(entry)) continue;
+    if (LanguageOf(entry) == kGameLanguage) return {"", named};
+    for (const std::string& candidate : CandidatesOf(entry)) {
+      if (has(candidate)) return {candidate, named};
+    }
+  }
+  return english("no catalogue for " + named);
+}
+
+std::vector<std::string> CataloguesIn(const std::string& folder) {
+  std::vector<std::string> languages;
+  std::error_code error;
+  for (const auto& language : std::filesystem::directory_iterator(folder, error)) {
+    if (std::filesystem::is_regular_file(language.path() / "LC_MESSAGES" / "volukira.mo", error)) {
+      languages.push_back(language.path().filename().string());
+    }
+  }
+  std::sort(languages.begin(), languages.end());
+  return languages;
+}
+
+bool HoldsCatalogues(const std::string& folder) { return !CataloguesIn(folder).empty(); }
+
+void SetCatalogueFolders(const std::vector<std::string>& folders) { catalogue_folders = folders; }
+
+void StartTranslation(const std::string& option) {
+  CloseCatalogue();
+  std::string folder;
+  std::vector<std::string> available;
+  for (const std::string& place : catalogue_folders) {
+    available = CataloguesIn(place);
+    if (!available.empty()) {
+      folder = place;
+      break;
+    }
+  }
+  const LocaleSettings settings = LocaleSettings::FromEnvironment();
+  const LanguageChoice choice = ChooseLanguage(option, settings, available);
+  if (folder.empty() && !ChooseLanguage(option, settings, {kFallback}).catalogue.empty()) {
+    std::string tried;
+    for (const std::string& place : catalogue_folders) tried += (tried.empty() ? "" : ", ") + place;
+    Diagnose("no catalogues of the game's texts in %s: they are shown in Japanese", tried.c_str());
+    return;
+  }
+  if (choice.asked_missing) Diagnose("no catalogue of the game's texts in %s: %s", option.c_str(), choice.why.c_str());
+  if (choice.catalogue.empty()) {
+    Inform("the game's texts as written, in Japanese (%s)", choice.why.c_str());
+    return;
+  }
+  if (OpenCatalogue(folder, choice.catalogue)) {
+    Inform("the game's texts from the catalogue %s in %s (%s)", choice.catalogue.c_str(), folder.c_str(),
+           choice.why.c_str());
+  }
+}
+
+const char* Translated(const char* text) { return LookUp(text); }
+
+}  // namespace platform

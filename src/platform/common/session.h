@@ -1,0 +1,51 @@
+#pragma once
+// The session: plain play, or play recorded into a replay, or a replay watched in the window
+// or verified headless. A recorded or replayed session notes every call the game makes into
+// the platform in a digest, and takes a checkpoint after every 60th frame shown and at the end.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/common/call_digest.h"
+#include "platform/common/command_line.h"
+
+namespace platform {
+
+// What the platform may read of the game's own state, for its checkpoints and comforts: where
+// the run stands, and which of the game's sounds are those of a blow (an enemy striking the
+// angel, a fall), which a gamepad's rumble follows. Set by the program before the game starts.
+struct GameWatch {
+  const std::int32_t* frame_count = nullptr;
+  const std::int32_t* soul_count = nullptr;
+  std::vector<const std::int32_t*> blow_sounds;  // the game's fields holding those sounds' handles
+};
+void WatchGame(const GameWatch& watch);
+const GameWatch& WatchedGame();
+
+// Starts the session the options ask for. Returns an exit status when it cannot (a replay that
+// cannot be read or used: status 2, with one line said); a replay that cannot be written is
+// said in one line and the game plays unrecorded.
+std::optional<int> StartSession(const Options& options);
+
+// A verified session runs without window, sound or waits.
+bool Headless();
+// A replayed session takes its keys from the recording.
+bool Replaying();
+
+// The seed of the random numbers: the recorded one when replaying, else a new one.
+std::uint64_t SessionSeed();
+
+// Called at every message pump of the game with the live state of the keys and window
+// (pump_state bits); returns the state the game is to see.
+std::uint8_t SessionPump(std::uint8_t live_state);
+
+// Called after every frame shown.
+void SessionFrameShown();
+
+// Takes the last checkpoint and writes or compares the session; once, at shutdown.
+void FinishSession();
+
+// The program's exit status after a session whose game returned `game_status`.
+int SessionExitStatus(int game_status);
+
+}  // namespace platform

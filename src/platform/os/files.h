@@ -1,0 +1,27 @@
+#pragma once
+// Files the game writes are written whole: the bytes go to a temporary file beside the target,
+// which then takes the target's place, so that a half-written file never stands under its name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct WholeFile {
+  std::string target;
+  std::string temporary;
+  std::intptr_t handle = -1;  // the temporary file, open for writing
+};
+
+// Makes the temporary file beside `target` (readable by others as any file the player saves).
+// false, with `error` saying why, when it cannot be made.
+bool BeginWholeFile(WholeFile& file, const std::string& target, std::string& error);
+// Writes the bytes, makes sure they are on disk, and moves the temporary file over the target.
+bool FinishWholeFile(WholeFile& file, const std::vector<std::uint8_t>& bytes, std::string& error);
+// Closes and removes the temporary file.
+void AbandonWholeFile(WholeFile& file);
+
+// Both steps at once.
+bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error);
+
+}  // namespace platform

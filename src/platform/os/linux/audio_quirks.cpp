@@ -1,0 +1,15 @@
+#include "platform/os/audio_quirks.h"
+
+#include <alsa/asoundlib.h>
+
+namespace platform {
+namespace {
+
+void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
+}  // namespace
+
+void QuietSoundLibrary() { snd_lib_error_set_handler(IgnoreAlsaMessage); }
+
+}  // namespace platform

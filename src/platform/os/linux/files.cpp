@@ -1,0 +1,66 @@
+#include "platform/os/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+bool WriteAll(int descriptor, const std::vector<std::uint8_t>& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t done = write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    written += static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BeginWholeFile(WholeFile& file, const std::string& target, std::string& error) {
+  std::string name = target + ".XXXXXX";
+  const int descriptor = mkostemp(name.data(), O_CLOEXEC);
+  if (descriptor < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  // mkostemp makes the file private; the game's files are the player's, as any file saved.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(descriptor, 0666 & ~mask);
+  file = {target, name, descriptor};
+  return true;
+}
+
+bool FinishWholeFile(WholeFile& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
+  const int descriptor = static_cast<int>(file.handle);
+  file.handle = -1;
+  const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
+  const int write_error = errno;
+  const bool closed = close(descriptor) == 0;
+  if (written && closed && rename(file.temporary.c_str(), file.target.c_str()) == 0) return true;
+  error = std::strerror(written ? errno : write_error);
+  unlink(file.temporary.c_str());
+  return false;
+}
+
+void AbandonWholeFile(WholeFile& file) {
+  if (file.handle < 0) return;
+  close(static_cast<int>(file.handle));
+  unlink(file.temporary.c_str());
+  file.handle = -1;
+}
+
+bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error) {
+  WholeFile file;
+  return BeginWholeFile(file, target, error) && FinishWholeFile(file, bytes, error);
+}
+
+}  // namespace platform

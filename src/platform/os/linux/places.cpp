@@ -1,0 +1,31 @@
+#include "platform/os/places.h"
+
+#include <filesystem>
+
+namespace platform {
+
+// The working directory (the source tree, with make run), the executable's folder, the data
+// folder beside it (an install moved elsewhere as a whole), and the install prefix's.
+std::vector<std::string> DataFolderPlaces(const std::string& executable_folder) {
+  const std::filesystem::path beside(executable_folder);
+  return {
+      std::filesystem::current_path().string(),
+      beside.string(),
+      (beside / ".." / "share" / "volukira").lexically_normal().string(),
+      VOLUKIRA_INSTALL_DATA_DIR,
+  };
+}
+
+// Beside the program in locale/ (a build folder), the locale folder beside the data folder (an
+// install: share/volukira and share/locale, also moved elsewhere as a whole), and the install
+// prefix's.
+std::vector<std::string> CatalogueFolders(const std::string& data_folder, const std::string& executable_folder) {
+  const std::filesystem::path data(data_folder);
+  return {
+      (std::filesystem::path(executable_folder) / "locale").string(),
+      (data / ".." / "locale").lexically_normal().string(),
+      VOLUKIRA_INSTALL_LOCALE_DIR,
+  };
+}
+
+}  // namespace platform

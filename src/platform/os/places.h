@@ -1,0 +1,15 @@
+#pragma once
+// Where the game's files and its catalogues may lie on this system, in the order tried.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The places tried for the game's files when the command line names none.
+std::vector<std::string> DataFolderPlaces(const std::string& executable_folder);
+
+// Where the catalogues of the game's texts are looked for, in order, given the data folder
+// chosen and the executable's folder.
+std::vector<std::string> CatalogueFolders(const std::string& data_folder, const std::string& executable_folder);
+
+}  // namespace platform
