@@ -118,6 +118,7 @@ void SetTextSize(int size) { Record("SetTextSize", size); }
 void SetTextStyle(int style) { Record("SetTextStyle", style); }
 void DrawTextAt(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
   Record("DrawTextAt", x, y, text, static_cast<unsigned>(color), static_cast<unsigned>(outline_color));
+  the_platform.texts.insert(text);
 }
 void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ...) {
   char text[2048];
@@ -126,6 +127,7 @@ void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ..
   std::vsnprintf(text, sizeof text, format, values);
   va_end(values);
   Record("DrawTextFormatted", x, y, static_cast<unsigned>(color), static_cast<const char*>(text));
+  the_platform.formats.insert(format);
 }
 
 int LoadImageFile(const char* path, int option) {

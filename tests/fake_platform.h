@@ -30,6 +30,8 @@ struct Platform {
   int presents = 0;
   bool closed = false;
   std::map<std::string, int> music_starts;  // how often each piece of music was started
+  std::set<std::string> texts;              // every text drawn with DrawTextAt
+  std::set<std::string> formats;            // every format of a formatted text
   int next_image = 1;
   int next_sound = 1;
 };

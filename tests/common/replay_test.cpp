@@ -143,6 +143,13 @@ const BrokenCase kBrokenCases[] = {
     {"newer format", [](auto b) { b[8] = 2; return Resealed(b); }, "newer VOLUKIRA! (replay format 2"},
     {"format zero", [](auto b) { b[8] = 0; return Resealed(b); }, "format 0"},
     {"cut in the header", [](auto b) { b.resize(14); return b; }, "cut short"},
+    {"an over-long version text", [](auto b) {
+       const std::size_t length = b[10];  // the version's length, after the magic and the format
+       b.insert(b.begin() + 11 + length, 33 - length, 'x');
+       b[10] = 33;
+       return Resealed(b);
+     },
+     "the game version is 33 bytes long"},
     {"cut in the runs", [](auto b) { b.resize(kFirstRunAt + 7); return b; }, "more than the file holds"},
     {"cut in the checkpoints", [](auto b) { b.resize(kFirstCheckpointAt + 30); return b; }, "more than"},
     {"cut before the checksum", [](auto b) { b.resize(b.size() - 2); return b; }, ""},

@@ -198,13 +198,25 @@ TEST_F(DisplayTest, F11AndAltEnterSwitchFullScreenWithTheFieldCentred) {
   }
 }
 
-TEST_F(DisplayTest, F11HeldDownSwitchesOnce) {
-  PushKey(SDL_SCANCODE_F11, true);
-  PushKey(SDL_SCANCODE_F11, true, KMOD_NONE, true);
-  PushKey(SDL_SCANCODE_F11, true, KMOD_NONE, true);
-  PushKey(SDL_SCANCODE_F11, false);
-  PumpMessages();
-  EXPECT_TRUE(IsFullscreen());
+// Held down, a key repeats: F11 and Alt+Enter switch once for the press, whatever number of
+// repeats follows (an odd one and an even one, so that switching at every repeat shows).
+TEST_F(DisplayTest, F11OrAltEnterHeldDownSwitchesOnce) {
+  const struct {
+    SDL_Scancode key;
+    Uint16 modifiers;
+  } held[] = {{SDL_SCANCODE_F11, KMOD_NONE}, {SDL_SCANCODE_RETURN, KMOD_LALT}};
+  bool fullscreen = false;
+  for (const auto& key : held) {
+    for (const int repeats : {1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(repeats) + " repeats of " + SDL_GetScancodeName(key.key));
+      PushKey(key.key, true, key.modifiers);
+      for (int i = 0; i < repeats; ++i) PushKey(key.key, true, key.modifiers, true);
+      PushKey(key.key, false, key.modifiers);
+      PumpMessages();
+      fullscreen = !fullscreen;
+      EXPECT_EQ(IsFullscreen(), fullscreen);
+    }
+  }
 }
 
 class FullscreenOptionTest : public BackendTest {

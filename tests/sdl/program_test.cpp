@@ -186,6 +186,35 @@ TEST_F(ProgramTest, ADifferenceIsNamedByItsSecondAndWhat) {
   EXPECT_EQ(verified.out.find('\n'), verified.out.size() - 1) << "one line";
 }
 
+// A session whose calls differ (another sound played, a sprite drawn elsewhere) with the run's
+// counters the same is a difference too: the digest alone tells it.
+TEST_F(ProgramTest, CallsThatDifferWithTheSameCountersAreADifference) {
+  std::string error;
+  std::optional<Replay> run = platform::ReadReplayFile(REPLAYS_DIR "/standing-still.vkr", error);
+  ASSERT_TRUE(run) << error;
+  ASSERT_GT(run->checkpoints.size(), 30u);
+  run->checkpoints[29].digest ^= 0x100;
+  const std::string changed = PathOf("calls.vkr");
+  replay_test::Save(changed, EncodeReplay(*run));
+
+  const GameRun verified = RunGame({"--data", SOURCE_DIR, "--verify", changed}, Here());
+  EXPECT_EQ(verified.status, 1);
+  EXPECT_NE(verified.out.find("differs from second 30 of play on: the calls into the platform differ (digest)\n"),
+            std::string::npos)
+      << verified.out;
+}
+
+// Closing the window while a replay is watched ends the game at once, as in play: the player
+// does not wait out the recording (over two minutes of it here).
+TEST_F(ProgramTest, ClosingTheWindowWhileWatchingAReplayEndsTheGame) {
+  const auto start = std::chrono::steady_clock::now();
+  const GameRun watched = RunGame({"--data", SOURCE_DIR, "--replay", REPLAYS_DIR "/wide-movement.vkr"}, Here(), 2.0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(watched.status, 0) << watched.err;
+  EXPECT_LT(seconds, 30.0) << "the game went on after its window was closed";
+  EXPECT_EQ(watched.err, "") << "a replay watched in part is not compared";
+}
+
 TEST_F(ProgramTest, AnUnusableReplayIsOneLineAndStatus2) {
   const std::string truncated = PathOf("cut.vkr");
   std::vector<std::uint8_t> bytes = EncodeReplay(replay_test::SmallReplay());
