@@ -1,5 +1,6 @@
-// The rooms of the game's code depend one way: flow calls world and presentation, which use
-// only state and the platform's contract; state uses nothing else of the game.
+// The rooms of the code depend one way: flow calls world and presentation, which use only state
+// and the platform's contract; state uses nothing else of the game. SDL and each system's headers
+// stay in the platform's rooms for them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,18 +16,15 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = fs::path(__FILE__).parent_path().parent_path() / "src";
 
-TEST(LayeringTest, EveryRoomIncludesOnlyItselfTheRoomsBelowAndThePlatformContract) {
-  const struct {
-    const char* room;
-    std::set<std::string> may_include;
-  } rooms[] = {
-      {"state", {"state/"}},
-      {"world", {"world/", "state/", "platform/platform.h"}},
-      {"presentation", {"presentation/", "state/", "platform/platform.h"}},
-      {"flow", {"flow/", "world/", "presentation/", "state/", "platform/platform.h"}},
-  };
+// A room (a folder under src/) and the headers of the project its files may include, by prefix.
+struct Room {
+  const char* room;
+  std::set<std::string> may_include;
+};
+
+void ExpectRoomsIncludeOnly(const std::vector<Room>& rooms) {
   const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
-  for (const auto& room : rooms) {
+  for (const Room& room : rooms) {
     SCOPED_TRACE(room.room);
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(kSource / room.room)) {
@@ -44,6 +43,15 @@ TEST(LayeringTest, EveryRoomIncludesOnlyItselfTheRoomsBelowAndThePlatformContrac
     }
     EXPECT_GT(files, 0) << "no files under " << (kSource / room.room).string();
   }
+}
+
+TEST(LayeringTest, EveryRoomIncludesOnlyItselfTheRoomsBelowAndThePlatformContract) {
+  ExpectRoomsIncludeOnly({
+      {"state", {"state/"}},
+      {"world", {"world/", "state/", "platform/platform.h"}},
+      {"presentation", {"presentation/", "state/", "platform/platform.h"}},
+      {"flow", {"flow/", "world/", "presentation/", "state/", "platform/platform.h"}},
+  });
 }
 
 // Only the SDL backend (src/platform/sdl/) and the program's entry (src/main.cpp) know SDL: the
@@ -91,30 +99,10 @@ TEST(LayeringTest, OnlyEachSystemsFolderIncludesItsHeaders) {
 // The platform's common part uses only itself, the system's part through its headers, and the
 // contract; the system's part uses the common part and its own headers.
 TEST(LayeringTest, ThePlatformsPartsIncludeOnlyWhatTheyBuildOn) {
-  const struct {
-    const char* room;
-    std::set<std::string> may_include;
-  } rooms[] = {
+  ExpectRoomsIncludeOnly({
       {"platform/common", {"platform/common/", "platform/os/", "platform/platform.h", "game_texts.inc"}},
       {"platform/os", {"platform/os/", "platform/common/"}},
-  };
-  const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
-  for (const auto& room : rooms) {
-    SCOPED_TRACE(room.room);
-    for (const auto& entry : fs::recursive_directory_iterator(kSource / room.room)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream file(entry.path());
-      std::string line;
-      while (std::getline(file, line)) {
-        std::smatch found;
-        if (!std::regex_search(line, found, include)) continue;
-        const std::string header = found[1];
-        bool allowed = false;
-        for (const std::string& prefix : room.may_include) allowed = allowed || header.rfind(prefix, 0) == 0;
-        EXPECT_TRUE(allowed) << entry.path().filename().string() << " includes " << header;
-      }
-    }
-  }
+  });
 }
 
 }  // namespace
