@@ -87,16 +87,16 @@ struct GameState {
   std::int32_t frame_count;
   std::int32_t soul_count;
 
-  // images
+  // images: the handles, numbered after the kinds they draw (the files keep their own names)
   std::int32_t title_image;
   std::int32_t angel_stand_tiles[4];
   std::int32_t angel_jump_tiles[4];
   std::int32_t angel_glide_tiles[4];
-  std::int32_t enemy1_tiles[9];
-  std::int32_t enemy3_tiles[6];
-  std::int32_t enemy2_tiles[4];
+  std::int32_t enemy1_tiles[9];  // the imp (kImp), from zako1.bmp
+  std::int32_t enemy3_tiles[6];  // the spring head (kSpringHead), from zako3.bmp
+  std::int32_t enemy2_tiles[4];  // the demon (kDemon), from zako4.bmp
   std::int32_t soul_tiles[kSoulKinds][5];
-  std::int32_t enemy4_image;
+  std::int32_t enemy4_image;  // the reaper (kReaper), from death.bmp
   std::int32_t cloud_image;
   std::int32_t backdrop_image;
   std::int32_t plate1_image;
