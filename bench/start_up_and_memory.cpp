@@ -151,8 +151,9 @@ int main(int argc, char** argv) {
   const std::string first_present = "PROBE_FIRST_PRESENT=" + (folder / "first").string();
   const std::string allocations = "PROBE_ALLOCATIONS=" + (folder / "allocations").string();
   WriteScriptedPlay(play);
-  const std::vector<std::string> game_start{game, "--data", data};
-  const std::vector<std::string> game_play{game, "--data", data, "--replay", play};
+  // The default settings, whatever the account has kept, and none written.
+  const std::vector<std::string> game_start{game, "--data", data, "--no-settings"};
+  const std::vector<std::string> game_play{game, "--data", data, "--no-settings", "--replay", play};
   const std::vector<std::string> minimal_play{minimal, std::to_string(kPlayFrames)};
 
   std::vector<double> start_game, start_minimal, peak_game, peak_minimal, cpu_game, cpu_minimal;

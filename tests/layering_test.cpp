@@ -100,7 +100,8 @@ TEST(LayeringTest, OnlyEachSystemsFolderIncludesItsHeaders) {
 // contract; the system's part uses the common part and its own headers.
 TEST(LayeringTest, ThePlatformsPartsIncludeOnlyWhatTheyBuildOn) {
   ExpectRoomsIncludeOnly({
-      {"platform/common", {"platform/common/", "platform/os/", "platform/platform.h", "game_texts.inc"}},
+      {"platform/common",
+       {"platform/common/", "platform/os/", "platform/platform.h", "game_texts.inc", "overlay_texts.inc"}},
       {"platform/os", {"platform/os/", "platform/common/"}},
   });
 }

@@ -78,7 +78,7 @@ record_one() {
   local xvfb=$!
   for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
   export DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-  "$game" --record "$here/$name.vkr" &
+  "$game" --no-settings --record "$here/$name.vkr" &
   local pid=$!
   local window=""
   for _ in $(seq 100); do

@@ -30,12 +30,17 @@ CommandLine Parse(std::vector<std::string> words) {
   return ParseCommandLine(static_cast<int>(words.size()), argv.data());
 }
 
+template <typename Value>
+std::string Given(const std::optional<Value>& value) {
+  return value ? std::to_string(*value) : "-";
+}
+
 std::string Describe(const Options& o) {
   return "data '" + o.data_folder + "' verbose " + std::to_string(o.verbose) + " session " +
          std::to_string(static_cast<int>(o.session)) + " '" + o.session_file + "' window " +
          std::to_string(static_cast<int>(o.window)) + " scale " + std::to_string(o.scale) + " integer " +
-         std::to_string(o.integer_scale) + " mute " + std::to_string(o.mute) + " volume " + std::to_string(o.volume) +
-         " lang '" + o.language + "'";
+         Given(o.integer_scale) + " mute " + Given(o.mute) + " volume " + Given(o.volume) + " lang '" + o.language +
+         "' no settings " + std::to_string(o.no_settings);
 }
 
 struct OptionCase {
@@ -102,6 +107,8 @@ const OptionCase kOptionCases[] = {
        o.volume = 0;
      }},
     {{"--volume=100"}, -1, "", [](Options& o) { o.volume = 100; }},
+    {{"--no-settings"}, -1, "", [](Options& o) { o.no_settings = true; }},
+    {{"--no-settings=yes"}, 2, "volukira: option '--no-settings' takes no value"},
     {{"--volume", "35"}, -1, "", [](Options& o) { o.volume = 35; }},
     {{"--lang", "en"}, -1, "", [](Options& o) { o.language = "en"; }},
     {{"--lang=ja", "--fullscreen", "--replay", "r.vkr"},
@@ -168,9 +175,9 @@ TEST(CommandLineTest, EveryOptionItsMistakesAndExitStatuses) {
 
 TEST(CommandLineTest, HelpNamesEveryOption) {
   const std::string help = Parse({"--help"}).to_stdout;
-  for (const char* name :
-       {"--data DIR", "--verbose", "--record FILE", "--replay FILE", "--verify FILE", "--help", "--version",
-        "--fullscreen", "--window", "--scale N", "--integer-scale", "--mute", "--volume N", "--lang LANG", "Ctrl+Q"}) {
+  for (const char* name : {"--data DIR", "--verbose", "--record FILE", "--replay FILE", "--verify FILE", "--help",
+                           "--version", "--fullscreen", "--window", "--scale N", "--integer-scale", "--mute",
+                           "--volume N", "--lang LANG", "--no-settings", "Ctrl+Q"}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
 }

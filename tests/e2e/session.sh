@@ -3,6 +3,8 @@
 # game's window. A script sets game_pid when it starts the game, adds what else it starts to
 # started, and may define before_failing (a screenshot, say).
 work=$(mktemp -d)
+# The game keeps its settings and best run here, never in the account's own folders.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 started=()
 game_pid=""
 cleanup() {

@@ -131,7 +131,8 @@ start_step() {
   game_pid=""
   trap '[ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null' EXIT
   # In a network namespace of its own the game cannot meet another copy's instance lock.
-  (cd / && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy unshare -n "$root/bin/volukira" --verbose --lang en) \
+  (cd / && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" \
+    XDG_DATA_HOME="$work/data" unshare -n "$root/bin/volukira" --verbose --lang en) \
     2>"$work/game.log" &
   game_pid=$!
   # The title's music is opened once every picture and sound is loaded: from the installed folder.

@@ -81,10 +81,14 @@ void BackendTest::SetUp() {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  ASSERT_EQ(platform::StartFromCommandLine(static_cast<int>(words.size()), argv.data()), std::nullopt);
-  BeforeStart();
+  // The player's settings and best run are the test's own: never those of the account it runs in.
   folder_ = std::filesystem::temp_directory_path() / TitleOfThisProcess();
   std::filesystem::create_directories(folder_);
+  setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+  BeforeArguments();
+  ASSERT_EQ(platform::StartFromCommandLine(static_cast<int>(words.size()), argv.data()), std::nullopt);
+  BeforeStart();
   SetWindowTitle(TitleOfThisProcess().c_str());
   ASSERT_EQ(InitializeMedia(), 0);
   SelectDrawTarget(-2);

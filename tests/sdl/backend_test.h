@@ -72,6 +72,8 @@ class BackendTest : public ::testing::Test {
   virtual std::vector<std::string> CommandLine() const { return {}; }
   // What a test changes between the command line and the start of the window and services.
   virtual void BeforeStart() {}
+  // Called before the command line is read: where the player's files would be read from.
+  virtual void BeforeArguments() {}
   void SetUp() override;
   void TearDown() override;
 

@@ -89,17 +89,23 @@ TEST_F(PauseTest, PStandsTheGameStillDimmedWithPauseAndTheMusicWaitingUntilPAgai
       }
     }
   }
+  // Below it, the keys that work while paused, one to a line; nothing white anywhere else.
   int white = 0;
-  int white_outside_the_middle = 0;
+  int white_of_the_keys = 0;
+  int white_elsewhere = 0;
   for (int y = 0; y < paused.height; ++y) {
     for (int x = 0; x < paused.width; ++x) {
       if (paused.At(x, y) != kWhite) continue;
-      ++white;
-      white_outside_the_middle += y < 260 || y > 380 || x < 120 || x > 520;
+      const bool middle = y >= 260 && y <= 380 && x >= 120 && x <= 520;
+      const bool keys = y >= 395 && y <= 530 && x >= 60 && x <= 580;
+      white += middle;
+      white_of_the_keys += keys;
+      white_elsewhere += !middle && !keys;
     }
   }
   EXPECT_GT(white, 600) << "the letters of PAUSE";
-  EXPECT_EQ(white_outside_the_middle, 0);
+  EXPECT_GT(white_of_the_keys, 300) << "the lines of the keys";
+  EXPECT_EQ(white_elsewhere, 0);
   // Resumed, the window shows the frame as it was.
   EXPECT_TRUE(sdl_backend::ReadWindow().pixels == shown.pixels);
 }

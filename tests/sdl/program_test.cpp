@@ -80,6 +80,9 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() / ("volukira program test " + std::to_string(getpid()));
     std::filesystem::create_directories(folder_ / "run");
+    // The games started keep their settings and best run in the test's folder, never the account's.
+    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   // Where the game runs and writes its output; files the tests make go in the folder above.

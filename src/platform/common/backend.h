@@ -51,4 +51,8 @@ void PlayMusicFile(const char* path, int play_mode);
 // A short shake of every gamepad that can: the game has just played the sound of a blow.
 void Rumble();
 
+// A watched replay has come to its end: the window says so and waits for the player to go on
+// (Return) or close it, rather than closing at once.
+void HoldAtReplayEnd();
+
 }  // namespace platform::impl

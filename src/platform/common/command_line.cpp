@@ -22,7 +22,8 @@ constexpr char kUsage[] =
     "                    that fits the desktop)\n"
     "  --integer-scale   show the field at whole multiples of its size only\n"
     "  --mute            start with the sound off\n"
-    "  --volume N        the volume of sounds and music, 0 to 100 (default 100)\n"
+    "  --volume N        the volume of sounds and music, 0 to 100 (default: as last set)\n"
+    "  --no-settings     start with the default settings and keep none of this run's changes\n"
     "  --lang LANG       the language of the game's texts: ja, en or any other with a catalogue\n"
     "                    (default: from LANGUAGE, LC_ALL, LC_MESSAGES or LANG; English where\n"
     "                    that language has none)\n"
@@ -35,12 +36,16 @@ constexpr char kUsage[] =
     "  -h, --help        show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
-    "Keys: Left and Right move, Space jumps (hold it to glide), Return goes on from a screen.\n"
+    "Keys: Left and Right move, Space, Up, Z or X jumps (hold it to glide), Return goes on\n"
+    "from a screen; the settings file binds other keys.\n"
     "P or Pause pauses and resumes, F11 or Alt+Enter switches full screen, M mutes,\n"
     "- and = turn the volume down and up.\n"
     "Gamepads: the d-pad or left stick moves, A jumps (and goes on), Start goes on or pauses,\n"
     "B or Back is Escape.\n"
-    "Ctrl+Q or closing the window quits.\n";
+    "Ctrl+Q or closing the window quits.\n"
+    "\n"
+    "The screen, sound, language and keys as last set, and the best run, are kept between runs\n"
+    "(see man 6 volukira for where).\n";
 
 enum OptionId {
   kData = 256,
@@ -57,6 +62,7 @@ enum OptionId {
   kMute,
   kVolume,
   kLang,
+  kNoSettings,
 };
 
 const option kOptions[] = {
@@ -74,6 +80,7 @@ const option kOptions[] = {
     {"mute", no_argument, nullptr, kMute},
     {"volume", required_argument, nullptr, kVolume},
     {"lang", required_argument, nullptr, kLang},
+    {"no-settings", no_argument, nullptr, kNoSettings},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -147,6 +154,7 @@ std::optional<std::string> Take(int id, const char* value, Options& options, int
     }
     case kIntegerScale: options.integer_scale = true; break;
     case kMute: options.mute = true; break;
+    case kNoSettings: options.no_settings = true; break;
     case kVolume: {
       const std::optional<int> volume = WholeNumber(value, 0, kLoudest);
       if (!volume) return std::string("--volume takes a whole number from 0 to 100, not '") + value + "'";

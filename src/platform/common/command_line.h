@@ -19,11 +19,13 @@ struct Options {
   SessionMode session = SessionMode::kPlay;
   std::string session_file;  // the replay written, watched or verified
   WindowMode window = WindowMode::kAsTheGameAsks;
-  int scale = 0;               // the window opens at scale x 640; 0: the largest that fits the desktop
-  bool integer_scale = false;  // the field shown at whole multiples only
-  bool mute = false;
-  int volume = kLoudest;  // 0..100, sounds and music alike
-  std::string language;   // a language tag (ja, en, pt_BR); empty: from the environment (LANGUAGE, LC_ALL, ...)
+  int scale = 0;  // the window opens at scale x 640; 0: the largest that fits the desktop
+  // Each of these, where given, holds for this run over the settings kept.
+  std::optional<bool> integer_scale;  // the field shown at whole multiples only
+  std::optional<bool> mute;
+  std::optional<int> volume;  // 0..100, sounds and music alike
+  std::string language;       // a language tag (ja, en, pt_BR); empty: from the settings or the environment
+  bool no_settings = false;   // start with the default settings and write none
 };
 
 // What the command line asks for: the options to start with, or an exit status now, with the

@@ -7,4 +7,9 @@ const char* const kGameTexts[] = {
 };
 const std::size_t kGameTextCount = sizeof kGameTexts / sizeof kGameTexts[0];
 
+const char* const kOverlayTexts[] = {
+#include "overlay_texts.inc"
+};
+const std::size_t kOverlayTextCount = sizeof kOverlayTexts / sizeof kOverlayTexts[0];
+
 }  // namespace platform

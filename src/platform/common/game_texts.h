@@ -10,4 +10,9 @@ namespace platform {
 extern const char* const kGameTexts[];
 extern const std::size_t kGameTextCount;
 
+// Every text the platform shows of its own over the field (the pause picture's keys, the best
+// run, the volume, a replay's marker), as written, in Japanese like the game's.
+extern const char* const kOverlayTexts[];
+extern const std::size_t kOverlayTextCount;
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/common/backend.h"
+#include "platform/common/comforts.h"
 #include "platform/common/random_numbers.h"
 #include "platform/common/replay_file.h"
 #include "platform/common/session.h"
@@ -82,6 +83,7 @@ int InitializeMedia() {
   platform::generator.Seed(platform::SessionSeed());
   const std::int32_t* frame_count = platform::WatchedGame().frame_count;
   platform::frame_at_last_pump = frame_count ? *frame_count : 0;
+  platform::StartComforts();
   // A verified session has no window, no sound and no waits, and so no one-copy lock.
   return Headless() ? 0 : impl::InitializeMedia();
 }
@@ -114,6 +116,7 @@ void ClearDrawTarget() {
 
 void PresentFrame() {
   NoteCall(Call::kPresentFrame);
+  platform::ComfortsAfterFrame();
   if (!Headless()) impl::PresentFrame();
   platform::SessionFrameShown();
 }
@@ -126,6 +129,11 @@ int PumpMessages() {
   const bool in_play = platform::InPlay();
   const std::uint8_t live = Headless() ? 0 : impl::PumpMessages(in_play);
   const std::uint8_t state = platform::SessionPump(live);
+  // A watched replay that has come to its end waits for the player rather than closing.
+  if (platform::WatchingReplay() && platform::RecordingEnded() && !(live & platform::pump_state::kClosed)) {
+    platform::ComfortsAtReplayEnd();
+    impl::HoldAtReplayEnd();
+  }
   platform::keys_read = state;
   if (!Headless()) impl::PumpTaken(state);
   platform::closing_told = state & platform::pump_state::kClosed;
@@ -216,6 +224,7 @@ void PlaySoundHandle(int sound, int play_mode, int from_start) {
 
 void PlayMusicFile(const char* path, int play_mode) {
   NoteCall(Call::kPlayMusicFile, path, play_mode);
+  platform::ComfortsAfterMusic(path);
   if (!Headless()) impl::PlayMusicFile(path, play_mode);
 }
 

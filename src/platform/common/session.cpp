@@ -166,6 +166,10 @@ bool Headless() { return session.mode == SessionMode::kVerify; }
 
 bool Replaying() { return session.mode == SessionMode::kReplay || session.mode == SessionMode::kVerify; }
 
+bool WatchingReplay() { return session.mode == SessionMode::kReplay; }
+
+bool RecordingEnded() { return Replaying() && session.run >= session.recording.runs.size(); }
+
 std::uint64_t SessionSeed() { return session.mode == SessionMode::kPlay ? NewSeed() : session.seed; }
 
 std::uint8_t SessionPump(std::uint8_t live_state) {

@@ -18,6 +18,8 @@ struct GameWatch {
   const std::int32_t* frame_count = nullptr;
   const std::int32_t* soul_count = nullptr;
   std::vector<const std::int32_t*> blow_sounds;  // the game's fields holding those sounds' handles
+  std::int32_t last_frame_of_run = 0;            // a run has ended once the frame count passes it
+  const char* title_music = nullptr;             // the music the title screen asks for
 };
 void WatchGame(const GameWatch& watch);
 const GameWatch& WatchedGame();
@@ -31,6 +33,8 @@ std::optional<int> StartSession(const Options& options);
 bool Headless();
 // A replayed session takes its keys from the recording.
 bool Replaying();
+// A replay watched in the window (not verified).
+bool WatchingReplay();
 
 // The seed of the random numbers: the recorded one when replaying, else a new one.
 std::uint64_t SessionSeed();
@@ -38,6 +42,8 @@ std::uint64_t SessionSeed();
 // Called at every message pump of the game with the live state of the keys and window
 // (pump_state bits); returns the state the game is to see.
 std::uint8_t SessionPump(std::uint8_t live_state);
+// A replay whose recording has come to its end (its last pump, where the recorded window closed).
+bool RecordingEnded();
 
 // Called after every frame shown.
 void SessionFrameShown();

@@ -12,4 +12,9 @@ std::vector<std::string> DataFolderPlaces(const std::string& executable_folder);
 // chosen and the executable's folder.
 std::vector<std::string> CatalogueFolders(const std::string& data_folder, const std::string& executable_folder);
 
+// The folder the player's settings are kept in, and the one their best run is kept in; empty
+// where the system gives none.
+std::string UserSettingsFolder();
+std::string UserDataFolder();
+
 }  // namespace platform

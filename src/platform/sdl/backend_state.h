@@ -36,8 +36,9 @@ struct Backend {
   SDL_Rect clip{};                                       // the back buffer's clip rectangle
   bool focused = true;                                   // until SDL reports the focus lost
   bool closed = false;
-  bool pause_asked = false;  // by the player: P, Pause, or the pad's Start in play
-  bool paused = false;       // the game stands still in its pump; the window shows it paused
+  bool pause_asked = false;      // by the player: P, Pause, or the pad's Start in play
+  bool paused = false;           // the game stands still in its pump; the window shows it paused
+  bool background_play = false;  // the pad's Start went on with the window in the background
 };
 
 extern Backend backend;
@@ -89,6 +90,15 @@ void SettleClear(bool hidden = false);
 // Copies the back buffer to the window, scaled to fit, and presents it, with no pacing; while
 // paused, dimmed and with "PAUSE" over it (the back buffer itself is left as it is).
 void ShowBackBuffer();
+// The volume (0..100, or muted) shown over the field for about a second.
+void ShowVolume(int volume, bool muted);
+// Something shown over the field has come or gone since the window was last drawn.
+bool OverlaysChanged();
+
+// A text of the backend's own, in Japanese as the game's are, looked up in the player's
+// language before it is shown; listed for the catalogues and the font from this name.
+constexpr const char* OverlayText(const char* text) { return text; }
+
 // Desktop full screen on or off, the pointer hidden in full screen.
 void SetFullscreen(bool on);
 bool Fullscreen();
@@ -124,8 +134,9 @@ void StartFrames();  // the frame pacing begins a new beat
 // playing, not showing one of its screens (on the screens the pad's A and Start go on).
 void HandleKeyEvent(const SDL_KeyboardEvent& key);
 void HandlePadEvent(const SDL_Event& event);
-std::uint8_t LiveKeys(bool in_play);  // held, or pressed since the last pump, while focused
+std::uint8_t LiveKeys(bool in_play);  // held, or pressed since the last pump (keys while focused)
 void ForgetPresses();                 // once a pump has taken them, or made while paused
+bool FastForwardHeld();               // Tab, which speeds a watched replay up
 std::uint8_t PadKeys(bool in_play);
 bool PadAsksPause(bool in_play);  // Start was pressed in play since the last pump
 void ForgetPadPresses();

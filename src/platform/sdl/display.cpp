@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "platform/common/comforts.h"
 #include "platform/common/field_scaling.h"
+#include "platform/common/language.h"
+#include "platform/common/settings.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/test_access.h"
 
@@ -20,9 +26,118 @@ constexpr Uint8 kPauseDimming = 150;  // the opacity of the black laid over the 
 SDL_Texture* enlarged = nullptr;
 int enlarged_factor = 0;
 
-// "PAUSE", made for the size the field is shown at.
-SDL_Texture* pause_banner = nullptr;
-int pause_banner_size = 0;
+constexpr Uint32 kVolumeShownFor = 1000;  // milliseconds after M, - or =
+constexpr int kVolumeSteps = 10;
+
+// The lines the backend writes over the field, each made once for a text and a size and kept:
+// the banner of a line drawn again is a copy.
+struct Banner {
+  std::string text;
+  int size;
+  SDL_Texture* texture;
+};
+constexpr std::size_t kMostBanners = 48;
+std::vector<Banner> banners;
+
+// The volume, shown for a moment after the player changes it.
+Uint32 volume_shown_until = 0;
+int shown_volume = 0;
+bool shown_muted = false;
+bool volume_on_window = false;  // as the window was last drawn
+
+// The line's banner at `size`, made at its first use; null without a face.
+SDL_Texture* BannerOf(const char* text, int size) {
+  for (const Banner& banner : banners) {
+    if (banner.size == size && banner.text == text) return banner.texture;
+  }
+  if (banners.size() >= kMostBanners) {
+    for (const Banner& banner : banners) SDL_DestroyTexture(banner.texture);
+    banners.clear();
+  }
+  SDL_Texture* texture = MakeBanner(text, size);
+  if (texture) banners.push_back({text, size, texture});
+  return texture;
+}
+
+// Where a banner goes on the field: its corner or middle, a margin in from the field's edges.
+enum class Place { kTopLeft, kTopRight, kTopMiddle, kMiddle, kBelowMiddle, kBottomMiddle };
+
+SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place place, int line = 0) {
+  SDL_Texture* banner = BannerOf(text, size);
+  int width = 0;
+  int height = 0;
+  if (!banner || SDL_QueryTexture(banner, nullptr, nullptr, &width, &height) != 0) return {0, 0, 0, 0};
+  const int margin = std::max(2, field.height / 60);
+  SDL_Rect to{0, 0, width, height};
+  switch (place) {
+    case Place::kTopLeft: to.x = field.x + margin; break;
+    case Place::kTopRight: to.x = field.x + field.width - margin - width; break;
+    default: to.x = field.x + (field.width - width) / 2; break;
+  }
+  switch (place) {
+    case Place::kMiddle: to.y = field.y + (field.height - height) / 2; break;
+    case Place::kBelowMiddle: to.y = field.y + field.height * 5 / 8 + line * height * 5 / 4; break;
+    case Place::kBottomMiddle: to.y = field.y + field.height - margin - height * (2 - line); break;
+    default: to.y = field.y + margin + line * height; break;
+  }
+  SDL_RenderCopy(backend.renderer, banner, nullptr, &to);
+  return to;
+}
+
+bool VolumeVisible() { return volume_shown_until != 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), volume_shown_until); }
+
+// The volume as a bar of ten steps at the top of the field, or "SOUND OFF".
+void DrawVolume(const FieldOnScreen& field) {
+  const int size = std::max(8, field.height / 26);
+  if (shown_muted) {
+    Draw(field, Translated(OverlayText("音なし")), size, Place::kTopMiddle);
+    return;
+  }
+  const int step = std::max(3, field.width / 48);
+  const int gap = std::max(1, step / 4);
+  const int height = std::max(4, field.height / 40);
+  const int margin = std::max(2, field.height / 60);
+  const int width = kVolumeSteps * step + (kVolumeSteps - 1) * gap;
+  const SDL_Rect box{field.x + (field.width - width) / 2 - gap * 2, field.y + margin, width + gap * 4,
+                     height + gap * 4};
+  SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 160);
+  SDL_RenderFillRect(backend.renderer, &box);
+  SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_NONE);
+  for (int i = 0; i < kVolumeSteps; ++i) {
+    const bool lit = i < (shown_volume + kLoudest / kVolumeSteps - 1) / (kLoudest / kVolumeSteps);
+    const SDL_Rect segment{box.x + gap * 2 + i * (step + gap), box.y + gap * 2, step, height};
+    if (lit) {
+      SDL_SetRenderDrawColor(backend.renderer, 255, 255, 255, 255);
+    } else {
+      SDL_SetRenderDrawColor(backend.renderer, 90, 90, 90, 255);
+    }
+    SDL_RenderFillRect(backend.renderer, &segment);
+  }
+}
+
+// The best run on the title, and a new best over the ending.
+void DrawBest(const FieldOnScreen& field, const Comforts& comforts) {
+  char line[128];
+  const int size = std::max(8, field.height / 26);
+  if (comforts.new_best) {
+    std::snprintf(line, sizeof line, Translated(OverlayText("新記録 %d")), comforts.best);
+    Draw(field, line, size, Place::kTopRight);
+  } else if (comforts.title_up && comforts.best >= 0) {
+    std::snprintf(line, sizeof line, Translated(OverlayText("ベスト %d")), comforts.best);
+    Draw(field, line, size, Place::kTopRight);
+  }
+}
+
+void DrawReplay(const FieldOnScreen& field, const Comforts& comforts) {
+  const int size = std::max(8, field.height / 26);
+  const char* marker = FastForwardHeld() ? OverlayText("リプレイ ×4") : OverlayText("リプレイ　TABで早送り");
+  Draw(field, Translated(marker), size, Place::kTopLeft);
+  if (comforts.replay_ended) {
+    Draw(field, Translated(OverlayText("リプレイ終了 — RETURNキーで終わる、またはウィンドウを閉じる")), size,
+         Place::kBottomMiddle);
+  }
+}
 
 int LargestFactor() {
   SDL_RendererInfo info;
@@ -62,24 +177,19 @@ void DrawField(const FieldOnScreen& field) {
   SDL_RenderCopy(backend.renderer, backend.back_buffer, nullptr, &to);
 }
 
-// The field dimmed, with "PAUSE" across its middle.
+// The field dimmed, with "PAUSE" across its middle and the keys that work below it.
 void DrawPause(const FieldOnScreen& field) {
   const SDL_Rect over{field.x, field.y, field.width, field.height};
   SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, kPauseDimming);
   SDL_RenderFillRect(backend.renderer, &over);
   SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_NONE);
-  const int size = std::max(8, field.height / 9);
-  if (!pause_banner || pause_banner_size != size) {
-    if (pause_banner) SDL_DestroyTexture(pause_banner);
-    pause_banner = MakeBanner("PAUSE", size);
-    pause_banner_size = size;
-  }
-  int width = 0;
-  int height = 0;
-  if (!pause_banner || SDL_QueryTexture(pause_banner, nullptr, nullptr, &width, &height) != 0) return;
-  const SDL_Rect banner{field.x + (field.width - width) / 2, field.y + (field.height - height) / 2, width, height};
-  SDL_RenderCopy(backend.renderer, pause_banner, nullptr, &banner);
+  Draw(field, "PAUSE", std::max(8, field.height / 9), Place::kMiddle);
+  const char* const keys[] = {OverlayText("P　つづける"), OverlayText("M　音のオン・オフ　−＝　音量"),
+                              OverlayText("F11　フルスクリーン"), OverlayText("Ctrl+Q　やめる")};
+  int line = 0;
+  for (const char* key : keys)
+    Draw(field, Translated(key), std::max(8, field.height / 30), Place::kBelowMiddle, line++);
 }
 
 }  // namespace
@@ -92,7 +202,7 @@ void ShowBackBuffer() {
   int output_height = 0;
   SDL_GetRendererOutputSize(backend.renderer, &output_width, &output_height);
   const FieldOnScreen field = PlaceField(output_width, output_height, backend.width, backend.height,
-                                         backend.options.integer_scale, LargestFactor());
+                                         CurrentSettings().integer_scale, LargestFactor());
   // Black only where the field leaves bars; a field covering the window is drawn over all of it.
   if (field.x > 0 || field.y > 0 || field.width < output_width || field.height < output_height) {
     SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 255);
@@ -100,9 +210,24 @@ void ShowBackBuffer() {
   }
   DrawField(field);
   if (backend.paused) DrawPause(field);
+  const Comforts& comforts = CurrentComforts();
+  DrawBest(field, comforts);
+  if (comforts.watching) DrawReplay(field, comforts);
+  volume_on_window = VolumeVisible();
+  if (volume_on_window) DrawVolume(field);
   SDL_RenderPresent(backend.renderer);
   SelectBackBuffer();
 }
+
+void ShowVolume(int volume, bool muted) {
+  shown_volume = volume;
+  shown_muted = muted;
+  volume_shown_until = SDL_GetTicks() + kVolumeShownFor;
+  if (volume_shown_until == 0) volume_shown_until = 1;
+  ShowBackBuffer();
+}
+
+bool OverlaysChanged() { return volume_on_window != VolumeVisible(); }
 
 void SetFullscreen(bool on) {
   if (!backend.window) return;
@@ -112,6 +237,7 @@ void SetFullscreen(bool on) {
   }
   // The pointer is of no use to the game; in a window it stays for the window's own controls.
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  ChangeSettings([on](Settings& settings) { settings.fullscreen = on; });
   ShowBackBuffer();
 }
 
@@ -133,11 +259,12 @@ SDL_Window* GameWindow() { return backend.window; }
 
 void StopDisplay() {
   if (enlarged) SDL_DestroyTexture(enlarged);
-  if (pause_banner) SDL_DestroyTexture(pause_banner);
+  for (const Banner& banner : banners) SDL_DestroyTexture(banner.texture);
+  banners.clear();
   enlarged = nullptr;
   enlarged_factor = 0;
-  pause_banner = nullptr;
-  pause_banner_size = 0;
+  volume_shown_until = 0;
+  volume_on_window = false;
 }
 
 }  // namespace sdl_backend

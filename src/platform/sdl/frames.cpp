@@ -8,6 +8,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/frame_pacer.h"
 #include "platform/common/replay_file.h"
+#include "platform/common/settings.h"
 #include "platform/os/sleep.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
@@ -47,8 +48,25 @@ void HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: backend.closed = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: backend.focused = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: backend.focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          backend.focused = true;
+          backend.background_play = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          backend.focused = false;
+          backend.background_play = false;
+          break;
+        case SDL_WINDOWEVENT_RESIZED:  // by the player: the next start opens at that size
+          if (!Fullscreen()) {
+            const int width = event.window.data1;
+            const int height = event.window.data2;
+            ChangeSettings([=](Settings& settings) {
+              settings.window_width = width;
+              settings.window_height = height;
+            });
+          }
+          ShowBackBuffer();
+          break;
         case SDL_WINDOWEVENT_EXPOSED:       // the last frame is shown again where it was covered,
         case SDL_WINDOWEVENT_SIZE_CHANGED:  // or scaled to the window's new size
           ShowBackBuffer();
@@ -73,7 +91,22 @@ void HandleEvents() {
   while (!backend.closed && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     HandleEvent(event);
   }
+  // The screens present nothing while they wait: what the backend shows over the field comes
+  // and goes by itself.
+  if (OverlaysChanged()) ShowBackBuffer();
 }
+
+// Waits for the next message, waking now and then so that what is shown over the field can
+// come and go; whether a message came.
+bool WaitForEvent(SDL_Event& event) {
+  constexpr int kWakeEvery = 100;  // milliseconds
+  if (SDL_WaitEventTimeout(&event, kWakeEvery) == 1) return true;
+  if (OverlaysChanged()) ShowBackBuffer();
+  return false;
+}
+
+// Paused by the player, or with the window in the background (unless the pad's Start went on).
+bool StandsStill() { return backend.pause_asked || (!backend.focused && !backend.background_play); }
 
 // The game stands still inside its pump until the player resumes (the same key again) and the
 // window has the focus, or until the window is closed: no frame runs, the sound waits where
@@ -82,9 +115,12 @@ void StandStill() {
   backend.paused = true;
   PauseSound(true);
   ShowBackBuffer();
+  SaveChangedSettings();  // standing still, the game has time for it
   if (pause_watcher) pause_watcher();
   SDL_Event event;
-  while (!backend.closed && (backend.pause_asked || !backend.focused) && SDL_WaitEvent(&event)) HandleEvent(event);
+  while (!backend.closed && StandsStill()) {
+    if (WaitForEvent(event)) HandleEvent(event);
+  }
   backend.paused = false;
   backend.pause_asked = false;
   ForgetPresses();
@@ -100,6 +136,7 @@ void StartFrames() {
   clear_pending = false;
   backend.pause_asked = false;
   backend.paused = false;
+  backend.background_play = false;
 }
 
 void WatchPause(void (*watcher)()) { pause_watcher = watcher; }
@@ -195,7 +232,7 @@ std::uint8_t PumpMessages(bool in_play) {
   HandleEvents();
   if (PadAsksPause(in_play)) backend.pause_asked = true;
   // Paused, or while the window is in the background, the game stands still.
-  if (!backend.closed && (backend.pause_asked || !backend.focused)) StandStill();
+  if (!backend.closed && StandsStill()) StandStill();
   return LiveKeys(in_play) | (backend.closed ? pump_state::kClosed : 0);
 }
 
@@ -203,6 +240,17 @@ void PumpTaken(std::uint8_t state) {
   using namespace sdl_backend;
   ForgetPresses();
   backend.closed = backend.closed || (state & pump_state::kClosed);
+}
+
+void HoldAtReplayEnd() {
+  using namespace sdl_backend;
+  ForgetPresses();
+  ShowBackBuffer();
+  SDL_Event event;
+  while (!backend.closed) {
+    if (WaitForEvent(event)) HandleEvent(event);
+    if (LiveKeys(false) & pump_state::kReturn) break;
+  }
 }
 
 void WaitMilliseconds(int milliseconds) {

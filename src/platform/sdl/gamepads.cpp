@@ -99,7 +99,10 @@ void Button(const SDL_ControllerButtonEvent& event) {
   }
   if (!down) return;
   if (control == kPadStart && backend.paused) {
-    backend.pause_asked = false;  // Start resumes: that press goes no further
+    // Start resumes, also a game standing still because its window is in the background: the
+    // player may be playing with the pad alone. That press goes no further.
+    backend.pause_asked = false;
+    backend.background_play = !backend.focused;
     return;
   }
   pressed |= control;
@@ -124,6 +127,8 @@ std::uint8_t Held() {
 void StartPads() {
   pads.clear();
   pressed = 0;
+  // The pads are read with the window in the background too, so that Start can go on there.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   // Pads plugged in already are announced as added, as those plugged in later are.
   started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!started) Inform("no gamepads: %s", SDL_GetError());

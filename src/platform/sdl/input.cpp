@@ -1,30 +1,34 @@
-// The keyboard, with the player's own keys that the game never sees.
+// The keyboard: the keys bound to the game's actions (the settings' or the defaults), and the
+// player's own keys that the game never sees.
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
 
 #include "platform/common/replay_file.h"
+#include "platform/common/settings.h"
 #include "platform/sdl/backend_state.h"
 
 namespace sdl_backend {
 namespace {
 
-// The keys the game reads, and their bits in a pump's state.
-struct Key {
-  SDL_Scancode scancode;
-  std::uint8_t bit;
-};
-constexpr Key kKeys[] = {
-    {SDL_SCANCODE_ESCAPE, pump_state::kEscape}, {SDL_SCANCODE_RETURN, pump_state::kReturn},
-    {SDL_SCANCODE_SPACE, pump_state::kSpace},   {SDL_SCANCODE_LEFT, pump_state::kLeft},
-    {SDL_SCANCODE_RIGHT, pump_state::kRight},
-};
+// The bit each action sets in a pump's state: the game's own keys.
+constexpr std::uint8_t kActionBits[kActionCount] = {pump_state::kLeft, pump_state::kRight, pump_state::kSpace,
+                                                    pump_state::kReturn, pump_state::kEscape};
 
-// Held keys, and keys pressed since the last pump: a tap that went down and up again
-// between two pumps still reads as down until the next one.
-std::array<bool, SDL_NUM_SCANCODES> held{};
-std::array<bool, SDL_NUM_SCANCODES> pressed{};
+// A key bound to an action, by the key it is labelled with (so that a binding means the same
+// key on every keyboard layout). Held, or pressed since the last pump: a tap that went down and
+// up again between two pumps still reads as down until the next one.
+struct Bound {
+  SDL_Keycode key;
+  std::uint8_t bit;
+  bool held;
+  bool pressed;
+};
+constexpr std::size_t kMostBoundKeys = 64;
+std::array<Bound, kMostBoundKeys> bound{};
+std::size_t bound_count = 0;
+bool fast_forward_held = false;
 
 // The keys that work the window and the sound rather than the game, at any moment (on the
 // screens, in play, paused, watching a replay): true when the key was one of them.
@@ -50,33 +54,75 @@ bool PlayerCommand(const SDL_KeyboardEvent& key) {
   return true;
 }
 
+// Whether a key is one of the player's own: binding it to an action would take it from them.
+bool IsPlayersOwn(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_F11:
+    case SDLK_p:
+    case SDLK_PAUSE:
+    case SDLK_m:
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+    case SDLK_TAB: return true;
+    default: return false;
+  }
+}
+
+void Bind(SDL_Keycode key, std::uint8_t bit) {
+  if (bound_count < bound.size()) bound[bound_count++] = {key, bit, false, false};
+}
+
 }  // namespace
 
 void StartInput() {
-  held.fill(false);
-  pressed.fill(false);
+  bound_count = 0;
+  fast_forward_held = false;
+  const std::string& file = SettingsFile();
+  for (int action = 0; action < kActionCount; ++action) {
+    const KeyBinding& binding = CurrentSettings().keys[action];
+    for (const std::string& name : binding.keys) {
+      const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+      if (key == SDLK_UNKNOWN) {
+        Diagnose("%s:%d: keys.%s: no key is called \"%s\" (names as in \"Left\", \"Space\", \"Z\", \"Keypad Enter\")",
+                 file.c_str(), binding.line, kActionNames[action], name.c_str());
+      } else if (IsPlayersOwn(key)) {
+        Diagnose("%s:%d: keys.%s: \"%s\" is kept for the window and the sound", file.c_str(), binding.line,
+                 kActionNames[action], name.c_str());
+      } else {
+        Bind(key, kActionBits[action]);
+      }
+    }
+  }
 }
 
 void HandleKeyEvent(const SDL_KeyboardEvent& key) {
-  const SDL_Scancode code = key.keysym.scancode;
   const bool down = key.state == SDL_PRESSED;
+  if (key.keysym.sym == SDLK_TAB) fast_forward_held = down;
   if (down && PlayerCommand(key)) return;
-  held[code] = down;
-  if (down) pressed[code] = true;
+  for (std::size_t i = 0; i < bound_count; ++i) {
+    if (bound[i].key != key.keysym.sym) continue;
+    bound[i].held = down;
+    bound[i].pressed = bound[i].pressed || down;
+  }
 }
 
 std::uint8_t LiveKeys(bool in_play) {
-  if (!backend.focused) return 0;
   std::uint8_t state = PadKeys(in_play);
-  for (const Key& key : kKeys) {
-    if (held[key.scancode] || pressed[key.scancode]) state |= key.bit;
+  if (!backend.focused) return state;  // a pad may still drive a game left running in the background
+  for (std::size_t i = 0; i < bound_count; ++i) {
+    if (bound[i].held || bound[i].pressed) state |= bound[i].bit;
   }
   return state;
 }
 
 void ForgetPresses() {
-  pressed.fill(false);
+  for (std::size_t i = 0; i < bound_count; ++i) bound[i].pressed = false;
   ForgetPadPresses();
 }
+
+bool FastForwardHeld() { return fast_forward_held; }
 
 }  // namespace sdl_backend

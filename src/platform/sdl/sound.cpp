@@ -12,6 +12,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/data_folder.h"
+#include "platform/common/settings.h"
 #include "platform/os/audio_quirks.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
@@ -57,11 +58,23 @@ void ApplyVolume() {
   Mix_VolumeMusic(level);   // this music and every one after it
 }
 
+// The player's sound settings are kept for the next start, and shown for a moment.
+void KeepSoundSettings() {
+  const int kept_volume = volume;
+  const bool kept_mute = muted;
+  ChangeSettings([=](Settings& settings) {
+    settings.volume = kept_volume;
+    settings.mute = kept_mute;
+  });
+  ShowVolume(volume, muted);
+}
+
 }  // namespace
 
 void ToggleMute() {
   muted = !muted;
   ApplyVolume();
+  KeepSoundSettings();
   Inform("sound %s", muted ? "off" : "on");
 }
 
@@ -74,6 +87,7 @@ void StepVolume(int steps) {
       steps > 0 ? std::min(kLoudest, volume / kStep * kStep + kStep * steps) : std::max(0, down_to + kStep * steps);
   muted = false;
   ApplyVolume();
+  KeepSoundSettings();
   Inform("volume %d%%", volume);
 }
 
@@ -89,8 +103,8 @@ void PauseSound(bool paused) {
 }
 
 void StartSound() {
-  volume = backend.options.volume;
-  muted = backend.options.mute;
+  volume = CurrentSettings().volume;
+  muted = CurrentSettings().mute;
   QuietSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Diagnose("no audio (%s): the game runs silent", SDL_GetError());

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/best_run.h"
 #include "platform/common/command_line.h"
 #include "platform/common/data_folder.h"
 #include "platform/common/diagnostics.h"
 #include "platform/common/language.h"
 #include "platform/common/session.h"
+#include "platform/common/settings.h"
 #include "platform/os/places.h"
 #include "platform/sdl/backend_state.h"
 
@@ -72,6 +74,10 @@ std::optional<int> StartFromCommandLine(int argc, char** argv) {
   Inform("the game's files are in %s", folder->c_str());
   SetDataFolder(*folder);
   SetCatalogueFolders(CatalogueFolders(*folder, sdl_backend::ExecutableFolder()));
+  // A verified session reads and writes none of the player's files.
+  const bool verifying = line.options.session == SessionMode::kVerify;
+  LoadSettings(verifying || line.options.no_settings ? "" : UserSettingsFolder(), line.options);
+  LoadBestRun(verifying ? "" : UserDataFolder());
   return StartSession(line.options);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/game_texts.h"
 #include "platform/common/language.h"
+#include "platform/common/settings.h"
 #include "platform/os/font.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
@@ -65,8 +66,8 @@ char32_t NextCharacter(const char*& text) {
   return code;
 }
 
-// Every character the face must have: those of the game's texts as written, and the Latin
-// letters of catalogues such as the English one, whatever the language shown.
+// Every character the face must have: those of the game's texts as written, the Latin letters of
+// catalogues such as the English one, whatever the language shown, and the backend's own lines.
 std::vector<char32_t> CharactersNeeded() {
   std::vector<char32_t> codes;
   for (std::size_t i = 0; i < kGameTextCount; ++i) {
@@ -76,6 +77,15 @@ std::vector<char32_t> CharactersNeeded() {
     }
   }
   for (const char* text = kLatinCharacters; *text;) codes.push_back(NextCharacter(text));
+  // The backend's own lines, as written and as shown in the player's language.
+  for (std::size_t i = 0; i < kOverlayTextCount; ++i) {
+    for (const char* overlay : {kOverlayTexts[i], Translated(kOverlayTexts[i])}) {
+      for (const char* text = overlay; *text;) {
+        const char32_t code = NextCharacter(text);
+        if (code >= U' ') codes.push_back(code);
+      }
+    }
+  }
   return codes;
 }
 
@@ -256,7 +266,7 @@ void FinishPendingGlyphs() {
 void StartText() {
   text_size = 16;
   text_style = 0;
-  StartTranslation(backend.options.language);
+  StartTranslation(CurrentSettings().language);
   if (TTF_Init() != 0) {
     Diagnose("no text: %s", TTF_GetError());
     return;

@@ -12,6 +12,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/field_scaling.h"
+#include "platform/common/settings.h"
 #include "platform/os/graphics.h"
 #include "platform/os/instance_lock.h"
 #include "platform/platform.h"
@@ -161,14 +162,25 @@ int OpeningScaleOfWindow() {
   return OpeningScale(usable.w, usable.h, backend.width, backend.height);
 }
 
-// The player's choice, else the game's.
+// The window's size in points: --scale's, else the size the player last gave it, else the
+// opening scale's.
+SDL_Point OpeningSize() {
+  const Settings& settings = CurrentSettings();
+  if (backend.options.scale <= 0 && settings.window_width > 0 && settings.window_height > 0) {
+    return {settings.window_width, settings.window_height};
+  }
+  const int scale = OpeningScaleOfWindow();
+  return {backend.width * scale, backend.height * scale};
+}
+
+// The player's choice (the command line's, else the settings'), else the game's.
 bool OpensFullscreen() {
   switch (backend.options.window) {
     case WindowMode::kFullscreen: return true;
     case WindowMode::kWindow: return false;
     case WindowMode::kAsTheGameAsks: break;
   }
-  return !backend.windowed;
+  return CurrentSettings().fullscreen || !backend.windowed;
 }
 
 // One line on what failed and why, and everything started so far undone.
@@ -204,10 +216,9 @@ int InitializeMedia() {
   if (!TakeInstanceLock(backend.title)) return -1;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
-  const int scale = OpeningScaleOfWindow();
+  const SDL_Point size = OpeningSize();
   backend.window = SDL_CreateWindow(
-      backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, backend.width * scale,
-      backend.height * scale,
+      backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!backend.window) return Fail("no window", SDL_GetError());
   if (OpensFullscreen()) SDL_ShowCursor(SDL_DISABLE);
@@ -237,6 +248,7 @@ void SelectDrawTarget(int /*target: kBackBuffer, the game's only one*/) { sdl_ba
 
 void ShutdownMedia() {
   using namespace sdl_backend;
+  SaveChangedSettings();
   StopDisplay();
   StopPads();
   StopSound();

@@ -1,5 +1,6 @@
 #include "platform/os/places.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace platform {
@@ -27,5 +28,23 @@ std::vector<std::string> CatalogueFolders(const std::string& data_folder, const 
       VOLUKIRA_INSTALL_LOCALE_DIR,
   };
 }
+
+namespace {
+
+// The base directory an XDG variable names (only an absolute path counts), else the one under
+// the home folder.
+std::string XdgFolder(const char* variable, const char* under_home) {
+  const char* set = std::getenv(variable);
+  if (set && set[0] == '/') return (std::filesystem::path(set) / "volukira").string();
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return "";
+  return (std::filesystem::path(home) / under_home / "volukira").string();
+}
+
+}  // namespace
+
+std::string UserSettingsFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 
 }  // namespace platform

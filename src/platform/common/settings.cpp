@@ -1,0 +1,260 @@
+#include "platform/common/settings.h"
+
+#include <toml++/toml.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/common/diagnostics.h"
+#include "platform/common/language.h"
+#include "platform/os/files.h"
+
+namespace platform {
+
+const char* const kActionNames[kActionCount] = {"left", "right", "jump", "go_on", "back"};
+
+namespace {
+
+constexpr char kFileName[] = "settings.toml";
+constexpr int kLargestWindowSide = 16384;
+// A file with this many broken lines is not a settings file at all: the rest is not looked for.
+constexpr int kMostBrokenLines = 50;
+
+// Keys that work on QWERTY and AZERTY keyboards alike: named by what they are labelled, not by
+// where they are.
+const std::array<std::vector<std::string>, kActionCount> kDefaultKeys = {{
+    {"Left", "Keypad 4"},
+    {"Right", "Keypad 6"},
+    {"Space", "Up", "Z", "X"},
+    {"Return", "Keypad Enter"},
+    {"Escape"},
+}};
+
+std::string Where(const std::string& file, const toml::node& node) {
+  return file + ":" + std::to_string(node.source().begin.line) + ": ";
+}
+
+void ReadBool(const toml::table& table, const char* section, const char* key, bool& into, const std::string& file,
+              std::vector<std::string>& problems) {
+  const toml::node* node = table.get(key);
+  if (!node) return;
+  if (const auto value = node->value<bool>()) {
+    into = *value;
+  } else {
+    problems.push_back(Where(file, *node) + section + "." + key + " is true or false");
+  }
+}
+
+void ReadNumber(const toml::table& table, const char* section, const char* key, int lowest, int highest, int& into,
+                const std::string& file, std::vector<std::string>& problems) {
+  const toml::node* node = table.get(key);
+  if (!node) return;
+  const auto value = node->value_exact<std::int64_t>();
+  if (value && *value >= lowest && *value <= highest) {
+    into = static_cast<int>(*value);
+  } else {
+    problems.push_back(Where(file, *node) + section + "." + key + " is a whole number from " + std::to_string(lowest) +
+                       " to " + std::to_string(highest));
+  }
+}
+
+// The part of the text toml++ reads, with the lines it could not read blanked out one by one, so
+// that a mistake on one line leaves the others in force.
+toml::table ParseTolerantly(std::string text, const std::string& file, std::vector<std::string>& problems) {
+  for (int attempt = 0; attempt < kMostBrokenLines; ++attempt) {
+    try {
+      return toml::parse(std::string_view(text), std::string_view(file));
+    } catch (const toml::parse_error& error) {
+      const auto line = static_cast<int>(error.source().begin.line);
+      problems.push_back(file + ":" + std::to_string(line) + ": " + std::string(error.description()));
+      std::size_t start = 0;
+      for (int at = 1; at < line && start != std::string::npos; ++at) {
+        start = text.find('\n', start);
+        if (start != std::string::npos) ++start;
+      }
+      if (start == std::string::npos || start >= text.size()) break;
+      const std::size_t end = text.find('\n', start);
+      text.replace(start, (end == std::string::npos ? text.size() : end) - start, "");
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Settings DefaultSettings() {
+  Settings settings;
+  for (int action = 0; action < kActionCount; ++action) settings.keys[action].keys = kDefaultKeys[action];
+  return settings;
+}
+
+Settings ParseSettings(const std::string& text, const std::string& file, std::vector<std::string>& problems) {
+  Settings settings = DefaultSettings();
+  const toml::table document = ParseTolerantly(text, file, problems);
+  const auto section = [&](const char* name) -> const toml::table* {
+    const toml::node* node = document.get(name);
+    if (node && !node->is_table()) {
+      problems.push_back(Where(file, *node) + "[" + name + "] is a section");
+      return nullptr;
+    }
+    return node ? node->as_table() : nullptr;
+  };
+  if (const toml::table* screen = section("screen")) {
+    ReadBool(*screen, "screen", "fullscreen", settings.fullscreen, file, problems);
+    ReadBool(*screen, "screen", "integer_scale", settings.integer_scale, file, problems);
+    ReadNumber(*screen, "screen", "window_width", 0, kLargestWindowSide, settings.window_width, file, problems);
+    ReadNumber(*screen, "screen", "window_height", 0, kLargestWindowSide, settings.window_height, file, problems);
+  }
+  if (const toml::table* sound = section("sound")) {
+    ReadNumber(*sound, "sound", "volume", 0, kLoudest, settings.volume, file, problems);
+    ReadBool(*sound, "sound", "mute", settings.mute, file, problems);
+  }
+  if (const toml::table* language = section("language")) {
+    if (const toml::node* node = language->get("lang")) {
+      const auto value = node->value<std::string>();
+      if (value && (value->empty() || IsLanguageTag(*value))) {
+        settings.language = *value;
+      } else {
+        problems.push_back(Where(file, *node) + "language.lang is a language such as \"ja\", \"en\" or \"pt_BR\"");
+      }
+    }
+  }
+  if (const toml::table* keys = section("keys")) {
+    for (int action = 0; action < kActionCount; ++action) {
+      const toml::node* node = keys->get(kActionNames[action]);
+      if (!node) continue;
+      KeyBinding binding{{}, static_cast<int>(node->source().begin.line)};
+      bool good = node->is_array() && !node->as_array()->empty();
+      if (good) {
+        for (const toml::node& key : *node->as_array()) {
+          const auto name = key.value<std::string>();
+          good = good && name && !name->empty();
+          if (good) binding.keys.push_back(*name);
+        }
+      }
+      if (good) {
+        settings.keys[action] = binding;
+      } else {
+        problems.push_back(Where(file, *node) + "keys." + kActionNames[action] +
+                           " is a list of key names, such as [\"Space\", \"Z\"]");
+      }
+    }
+  }
+  return settings;
+}
+
+std::string FormatSettings(const Settings& settings) {
+  std::ostringstream out;
+  // A TOML basic string: quotes, backslashes and control characters escaped.
+  const auto quoted = [](const std::string& text) {
+    std::string value = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') {
+        value += '\\';
+        value += c;
+      } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(c));
+        value += escaped;
+      } else {
+        value += c;
+      }
+    }
+    return value + "\"";
+  };
+  out << "# VOLUKIRA! settings, written by the game whenever one of them changes in play (F11, M, - and =,\n"
+         "# the window's size). Edit them while the game is closed; options on the command line hold for\n"
+         "# one run and are not written here.\n"
+      << "\n[screen]\n"
+      << "fullscreen = " << (settings.fullscreen ? "true" : "false") << "\n"
+      << "window_width = " << settings.window_width << "     # in points; 0: the largest that fits\n"
+      << "window_height = " << settings.window_height << "\n"
+      << "integer_scale = " << (settings.integer_scale ? "true" : "false") << "   # whole multiples of the field only\n"
+      << "\n[sound]\n"
+      << "volume = " << settings.volume << "   # 0 to 100\n"
+      << "mute = " << (settings.mute ? "true" : "false") << "\n"
+      << "\n[language]\n"
+      << "lang = " << quoted(settings.language) << "   # ja, en, ...; \"\": from the locale\n"
+      << "\n[keys]\n"
+      << "# Each of the game's actions, bound to any keys by their names as SDL knows them:\n"
+      << "# \"Left\", \"Space\", \"Z\", \"Keypad Enter\", \"Right Shift\", ...\n";
+  for (int action = 0; action < kActionCount; ++action) {
+    out << kActionNames[action] << " = [";
+    const std::vector<std::string>& keys = settings.keys[action].keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) out << (i ? ", " : "") << quoted(keys[i]);
+    out << "]\n";
+  }
+  return out.str();
+}
+
+Settings WithOptions(Settings kept, const Options& options) {
+  if (options.window != WindowMode::kAsTheGameAsks) kept.fullscreen = options.window == WindowMode::kFullscreen;
+  if (options.integer_scale) kept.integer_scale = *options.integer_scale;
+  if (options.volume) kept.volume = *options.volume;
+  if (options.mute) kept.mute = *options.mute;
+  if (!options.language.empty()) kept.language = options.language;
+  return kept;
+}
+
+namespace {
+
+Settings kept = DefaultSettings();
+Settings in_force = DefaultSettings();
+std::string file;
+bool changed = false;
+bool told_unwritable = false;
+
+}  // namespace
+
+namespace settings_detail {
+Settings& InForce() { return in_force; }
+Settings& Kept() { return kept; }
+void MarkChanged() { changed = true; }
+}  // namespace settings_detail
+
+void LoadSettings(const std::string& folder, const Options& options) {
+  kept = DefaultSettings();
+  changed = false;
+  told_unwritable = false;
+  file = folder.empty() ? "" : (std::filesystem::path(folder) / kFileName).string();
+  std::error_code error;
+  if (!file.empty() && std::filesystem::exists(file, error)) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || std::filesystem::is_directory(file, error)) {
+      Diagnose("cannot read the settings %s: it is not a file; the defaults hold", file.c_str());
+    } else {
+      std::vector<std::string> problems;
+      kept = ParseSettings(text.str(), file, problems);
+      for (const std::string& problem : problems) Diagnose("%s; the default holds", problem.c_str());
+      Inform("settings from %s", file.c_str());
+    }
+  }
+  in_force = WithOptions(kept, options);
+}
+
+const Settings& CurrentSettings() { return in_force; }
+
+const std::string& SettingsFile() { return file; }
+
+void SaveChangedSettings() {
+  if (!changed || file.empty()) return;
+  changed = false;
+  const std::string text = FormatSettings(kept);
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+  std::string why;
+  if (!error && WriteFileWhole(file, std::vector<std::uint8_t>(text.begin(), text.end()), why)) {
+    Inform("settings written to %s", file.c_str());
+    return;
+  }
+  if (told_unwritable) return;
+  told_unwritable = true;
+  Diagnose("cannot write the settings %s: %s", file.c_str(), error ? error.message().c_str() : why.c_str());
+}
+
+}  // namespace platform
