@@ -3,8 +3,9 @@
 # window opens at the largest whole multiple of 640 that fits; F11 and Alt+Enter make it cover
 # the screen with the field scaled and centred on black, and bring the window back; a resized
 # window shows the field scaled and centred; P pauses with the field dimmed under "PAUSE"; the
-# instructions are in English with --lang en; Ctrl+Q quits with status 0 and the session
-# recorded meanwhile verifies as the same. Screenshots of each step go into SHOTS_DIR, to be
+# instructions are in English with --lang en; keys bound in the settings file (K to go on, J to
+# jump) drive the game; Ctrl+Q quits with status 0, the session recorded meanwhile verifies as the
+# same, and the settings file keeps the window's size and full screen. Screenshots of each step go into SHOTS_DIR, to be
 # looked at. Xvfb, openbox and the game are ended whatever happens, and every wait is bounded.
 # Usage: screens_under_xvfb.sh GAME X_WINDOW SHOTS_DIR (run from the repository root, where
 # file/ is; alone in its network namespace, as the game allows one copy per namespace).
@@ -24,6 +25,8 @@ started+=($!)
 within 100 eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
 root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 
+mkdir -p "$XDG_CONFIG_HOME/volukira"
+printf '[keys]\ngo_on = ["Return", "K"]\njump = ["J"]\n' >"$XDG_CONFIG_HOME/volukira/settings.toml"
 "$game" --lang en --record "$work/run.vkr" 2>"$work/game.log" &
 game_pid=$!
 within 300 window_or_end
@@ -88,10 +91,11 @@ within 50 eval '[ "$(size)" = 1000x700 ]' || fail "Alt+Enter again: the window i
 # Into play, full screen: the HUD's plates at the bottom corners of the field.
 press F11
 within 50 fullscreen_field || fail "F11 from the resized window: $(size)"
-press Return
+press k
 light() { local c; c=$(screen_pixel "$1" "$2") && (( 16#${c:0:2} > 160 && 16#${c:2:2} > 160 && 16#${c:4:2} > 160 )); }
-within 50 eval 'light 453 1063 && light 1416 1066' || fail "Return on the instructions did not start play"
+within 50 eval 'light 453 1063 && light 1416 1066' || fail "K, bound to go on, did not start play"
 sleep 1
+for _ in 1 2 3; do press j; sleep 0.3; done
 shot 7-play-fullscreen
 
 xdotool key ctrl+q
@@ -102,5 +106,10 @@ game_pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status after Ctrl+Q, not 0"
 verified=$(SDL_VIDEODRIVER=dummy "$game" --verify "$work/run.vkr" 2>&1)
 [[ "$verified" == *", the same" ]] || fail "the session recorded until Ctrl+Q does not verify: $verified"
+kept="$XDG_CONFIG_HOME/volukira/settings.toml"
+grep -qx 'fullscreen = true' "$kept" && grep -q '^window_width = 1000 ' "$kept" &&
+  grep -q '^window_height = 700$' "$kept" && grep -qx 'jump = \["J"\]' "$kept" ||
+  fail "the settings file does not keep full screen, the window's 1000 x 700 and the keys: $(cat "$kept")"
 echo "640 x 640 on 1920 x 1080; F11 and Alt+Enter full screen with the field at 420..1499; paused dimmed;" \
-  "resized to 1000 x 700 with the field at 150..849; play; Ctrl+Q with status 0; $verified"
+  "resized to 1000 x 700 with the field at 150..849; play by bound keys; Ctrl+Q with status 0; $verified;" \
+  "settings kept"

@@ -218,6 +218,36 @@ TEST_F(ProgramTest, ClosingTheWindowWhileWatchingAReplayEndsTheGame) {
   EXPECT_EQ(watched.err, "") << "a replay watched in part is not compared";
 }
 
+// At its end a watched replay waits for the player (Return, or closing the window) rather than
+// closing by itself. This recording ends at the title's second pump, with the window closed.
+TEST_F(ProgramTest, AWatchedReplayWaitsAtItsEnd) {
+  platform::Replay short_one;
+  short_one.game_version = VOLUKIRA_VERSION;
+  short_one.seed = 7;
+  short_one.runs = {{0, 1}, {platform::pump_state::kClosed, 1}};
+  short_one.pump_count = 2;
+  short_one.checkpoints = {{1, 0, 0, 0}};
+  const std::string file = PathOf("short.vkr");
+  replay_test::Save(file, EncodeReplay(short_one));
+  const pid_t child = StartGame({"--data", SOURCE_DIR, "--replay", file}, Here());
+  ASSERT_GT(child, 0);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the game closed by itself at the replay's end";
+  kill(child, SIGTERM);  // as when the player closes the window
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Verifying a replay writes nothing of the player's: no settings, no best run.
+TEST_F(ProgramTest, VerifyingWritesNothingOfThePlayers) {
+  const GameRun verified =
+      RunGame({"--data", SOURCE_DIR, "--verify", REPLAYS_DIR "/two-runs.vkr", "--volume", "30"}, Here());
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "config"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "data"));
+}
+
 TEST_F(ProgramTest, AnUnusableReplayIsOneLineAndStatus2) {
   const std::string truncated = PathOf("cut.vkr");
   std::vector<std::uint8_t> bytes = EncodeReplay(replay_test::SmallReplay());

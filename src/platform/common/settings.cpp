@@ -2,11 +2,14 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/common/diagnostics.h"
 #include "platform/common/language.h"
@@ -102,6 +105,29 @@ Settings ParseSettings(const std::string& text, const std::string& file, std::ve
     }
     return node ? node->as_table() : nullptr;
   };
+  // What the file names that the game has no setting for: a misspelling, most likely.
+  const std::pair<const char*, std::vector<const char*>> known[] = {
+      {"screen", {"fullscreen", "integer_scale", "window_width", "window_height"}},
+      {"sound", {"volume", "mute"}},
+      {"language", {"lang"}},
+      {"keys", {kActionNames[0], kActionNames[1], kActionNames[2], kActionNames[3], kActionNames[4]}},
+  };
+  for (const auto& [name, node] : document) {
+    const auto known_section =
+        std::find_if(std::begin(known), std::end(known), [&](const auto& entry) { return name.str() == entry.first; });
+    if (known_section == std::end(known)) {
+      problems.push_back(Where(file, node) + "[" + std::string(name.str()) + "] is not a section of the settings");
+      continue;
+    }
+    if (!node.is_table()) continue;
+    for (const auto& [key, value] : *node.as_table()) {
+      const std::vector<const char*>& keys = known_section->second;
+      if (std::none_of(keys.begin(), keys.end(), [&](const char* known_key) { return key.str() == known_key; })) {
+        problems.push_back(Where(file, value) + std::string(name.str()) + "." + std::string(key.str()) +
+                           " is not a setting");
+      }
+    }
+  }
   if (const toml::table* screen = section("screen")) {
     ReadBool(*screen, "screen", "fullscreen", settings.fullscreen, file, problems);
     ReadBool(*screen, "screen", "integer_scale", settings.integer_scale, file, problems);

@@ -81,8 +81,10 @@ void StartInput() {
   bound_count = 0;
   fast_forward_held = false;
   const std::string& file = SettingsFile();
+  const Settings defaults = DefaultSettings();
   for (int action = 0; action < kActionCount; ++action) {
     const KeyBinding& binding = CurrentSettings().keys[action];
+    const std::size_t before = bound_count;
     for (const std::string& name : binding.keys) {
       const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
       if (key == SDLK_UNKNOWN) {
@@ -93,6 +95,12 @@ void StartInput() {
                  kActionNames[action], name.c_str());
       } else {
         Bind(key, kActionBits[action]);
+      }
+    }
+    // An action left with no key at all keeps its default keys.
+    if (bound_count == before) {
+      for (const std::string& name : defaults.keys[action].keys) {
+        Bind(SDL_GetKeyFromName(name.c_str()), kActionBits[action]);
       }
     }
   }
