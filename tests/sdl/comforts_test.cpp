@@ -163,6 +163,16 @@ TEST_F(WatchedReplayTest, TheWindowSaysReplayAndARunEndingInItIsNoBest) {
   const sdl_backend::WindowPicture shown = sdl_backend::ReadWindow();
   EXPECT_GT(Changed(shown, plain, 0, 0, 320, 50), 50) << "the marker";
   EXPECT_EQ(Changed(shown, plain, 0, 50, 640, 640), 0);
+  // Tab held: the marker says the replay goes four times as fast.
+  PushKey(SDL_SCANCODE_TAB, true);
+  PumpMessages();
+  PresentFrame();
+  const sdl_backend::WindowPicture fast = sdl_backend::ReadWindow();
+  EXPECT_GT(Changed(fast, shown, 0, 0, 320, 50), 20) << "the marker changes while Tab is held";
+  PushKey(SDL_SCANCODE_TAB, false);
+  PumpMessages();
+  PresentFrame();
+  EXPECT_TRUE(sdl_backend::ReadWindow().pixels == shown.pixels);
   soul_count_ = 99;
   for (frame_count_ = 1; frame_count_ <= 11; ++frame_count_) PresentFrame();
   EXPECT_FALSE(platform::CurrentComforts().new_best);

@@ -8,6 +8,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/frame_pacer.h"
 #include "platform/common/replay_file.h"
+#include "platform/common/session.h"
 #include "platform/common/settings.h"
 #include "platform/os/sleep.h"
 #include "platform/platform.h"
@@ -28,6 +29,7 @@ FramePacer pacer(1, 1);
 bool pacing = true;
 
 void (*pause_watcher)() = nullptr;
+int frames_hurried = 0;  // frames of a replay watched fast
 
 std::uint64_t TicksOf(double seconds) {
   return static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -220,7 +222,11 @@ void PresentFrame() {
   using namespace sdl_backend;
   if (!backend.renderer) return;
   SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
-  if (pacing) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
+  // Watching a replay with Tab held, only every fourth frame waits for its moment: four times
+  // as fast.
+  constexpr int kFastForward = 4;
+  const bool hurried = WatchingReplay() && FastForwardHeld() && ++frames_hurried % kFastForward != 0;
+  if (pacing && !hurried) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
   ShowBackBuffer();
   FinishPendingPictures();
   FinishPendingGlyphs();
