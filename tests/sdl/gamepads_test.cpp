@@ -311,6 +311,29 @@ TEST_F(GamepadTest, StartPausesPlayAndResumesIt) {
   sdl_backend::WatchPause(nullptr);
 }
 
+// With the window in the background the game stands still; the pad's Start goes on there too,
+// and the pad then drives the game though the window has not the focus.
+TEST_F(GamepadTest, StartGoesOnWithTheWindowInTheBackground) {
+  static Pad* pad = nullptr;
+  pad = pad_.get();
+  pauses = 0;
+  sdl_backend::WatchPause([] {
+    ++pauses;
+    pad->Set(SDL_CONTROLLER_BUTTON_START, true);
+    pad->Set(SDL_CONTROLLER_BUTTON_START, false);
+  });
+  EnterPlay();
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(PumpMessages(), 0) << "Start went on";
+  EXPECT_EQ(pauses, 1);
+  sdl_backend::WatchPause(nullptr);
+  pad_->Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  PlayFrame();
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(KeysDown(), "Left") << "the pad drives the game in the background";
+  EXPECT_EQ(pauses, 1) << "and it does not stand still again";
+}
+
 // The screens, told apart from play by the run's frame count standing still: the title presents
 // once and polls; the ending presents several frames before its first pump.
 TEST_F(GamepadTest, StartIsReturnOnTheScreens) {
