@@ -3,7 +3,8 @@
 #   install     cmake --install into WORK/stage (DESTDIR) with the prefix /opt/volukira: exactly the
 #               expected files, each the same as its source, and a manifest that lists them
 #   validate    desktop-file-validate, appstreamcli and groff find nothing to say about the installed
-#               entries, and the entries name each other, the program and its version rightly
+#               entries, the entries name each other, the program and its version rightly, and the
+#               manual page's synopsis holds every option of --help
 #   start       the installed game, started from / headless with --verbose, reads its files from its
 #               own share/volukira and its English texts from share/locale, says of none that it
 #               cannot load it, and SIGTERM (what closing the window does) ends it with status 0
@@ -122,7 +123,16 @@ validate_step() {
   release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
   [ "$release" = "$version" ] || fail "the newest release in the metainfo is '$release', the program is $version"
   grep -q "^\.TH VOLUKIRA 6 .*\"VOLUKIRA! $version\"" "$man" || fail "the manual page is not of version $version"
-  echo "desktop entry, metainfo and manual page valid, naming the installed program, icon and version $version"
+
+  # The manual page's synopsis names the long options of --help, no more and no fewer.
+  "$root/bin/volukira" --help | grep -oE '^  (-[a-z], )?--[a-z][a-z-]*' | grep -oE -- '--[a-z-]+' |
+    LC_ALL=C sort -u >"$work/help-options.txt"
+  [ -s "$work/help-options.txt" ] || fail "volukira --help lists no option"
+  groff -man -Tascii -P-cbou -rLL=200n "$man" 2>/dev/null | sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' |
+    grep -oE -- '--[a-z][a-z-]*' | LC_ALL=C sort -u >"$work/synopsis-options.txt"
+  diff -u "$work/help-options.txt" "$work/synopsis-options.txt" >&2 ||
+    fail "the manual page's synopsis and volukira --help name other options (- only in --help, + only in the page)"
+  echo "desktop entry, metainfo and manual page valid, naming the installed program, icon, every option and version $version"
 }
 
 start_step() {
