@@ -21,6 +21,7 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES data/volukira.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES data/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # make uninstall: removes what the manifest of the last install lists, then the folders that are
 # the game's own (share/volukira, share/doc/volukira) once nothing is left in them.
@@ -31,6 +32,7 @@ add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${PROJECT_BINARY_DIR}/cm
 # make package: a .deb of exactly these files, for a build configured with the prefix /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME volukira)
+# The project, not a person: the same name and address as the changelog's and the metainfo's.
 set(CPACK_PACKAGE_VENDOR "The VOLUKIRA! developers")
 set(CPACK_PACKAGE_CONTACT "The VOLUKIRA! developers <volukira@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "guide an angel up through the sky, saving the souls that drift by")

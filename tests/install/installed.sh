@@ -3,13 +3,14 @@
 #   install     cmake --install into WORK/stage (DESTDIR) with the prefix /opt/volukira: exactly the
 #               expected files, each the same as its source, and a manifest that lists them
 #   validate    desktop-file-validate, appstreamcli and groff find nothing to say about the installed
-#               entries, the entries name each other, the program and its version rightly, and the
-#               manual page's synopsis holds every option of --help
+#               entries, the entries name each other, the program and its version rightly, the manual
+#               page's synopsis holds every option of --help, and the changelog agrees with the metainfo
 #   start       the installed game, started from / headless with --verbose, reads its files from its
 #               own share/volukira and its English texts from share/locale, says of none that it
 #               cannot load it, and SIGTERM (what closing the window does) ends it with status 0
 #   package     cpack's .deb (for /usr) holds the same files with the same contents, is named
-#               volukira_<version>_<arch>.deb and depends on SDL2's libraries and the font
+#               volukira_<version>_<arch>.deb, depends on SDL2's libraries and the font, and names the
+#               changelog's maintainer
 #   uninstall   make uninstall's script removes what the manifest lists and the game's emptied folders,
 #               and nothing that another program put beside them
 # Usage: installed.sh STEP SOURCE_DIR BUILD_DIR WORK
@@ -36,6 +37,7 @@ expected_files() {
   echo share/metainfo/$app_id.metainfo.xml
   echo share/man/man6/volukira.6
   echo share/doc/volukira/copyright
+  echo share/doc/volukira/changelog
   for n in "${sizes[@]}"; do echo "share/icons/hicolor/${n}x$n/apps/$app_id.png"; done
   for f in "$source_dir"/file/*; do echo "share/volukira/file/$(basename "$f")"; done
   grep -v '^#' "$source_dir/data/po/LINGUAS" | while read -r language; do
@@ -55,6 +57,7 @@ source_of() {
     share/metainfo/*) echo "data/$app_id.metainfo.xml" ;;
     share/man/man6/*) echo data/volukira.6 ;;
     share/doc/volukira/copyright) echo LICENSE ;;
+    share/doc/volukira/changelog) echo data/changelog ;;
     share/icons/hicolor/*) local size=${1#share/icons/hicolor/}; echo "data/icons/${size%%/*}.png" ;;
     share/volukira/file/*) echo "file/${1#share/volukira/file/}" ;;
     *) return 1 ;;
@@ -132,7 +135,22 @@ validate_step() {
     grep -oE -- '--[a-z][a-z-]*' | LC_ALL=C sort -u >"$work/synopsis-options.txt"
   diff -u "$work/help-options.txt" "$work/synopsis-options.txt" >&2 ||
     fail "the manual page's synopsis and volukira --help name other options (- only in --help, + only in the page)"
-  echo "desktop entry, metainfo and manual page valid, naming the installed program, icon, every option and version $version"
+
+  # The changelog's newest entry is this version, released on the metainfo's newest date, by the
+  # metainfo's developers at its contact address.
+  local changelog=$root/share/doc/volukira/changelog developer contact released newest_version newest_date signed
+  developer=$(sed -n 's|.*<developer_name>\(.*\)</developer_name>.*|\1|p' "$metainfo")
+  contact=$(sed -n 's|.*<update_contact>\(.*\)</update_contact>.*|\1|p' "$metainfo")
+  released=$(grep -o '<release [^>]*date="[^"]*"' "$metainfo" | head -n 1 | sed 's/.*date="//; s/"$//')
+  newest_version=$(dpkg-parsechangelog -l "$changelog" -S Version) || fail "dpkg-parsechangelog cannot read the changelog"
+  newest_date=$(dpkg-parsechangelog -l "$changelog" -S Date) || fail "dpkg-parsechangelog cannot read the changelog"
+  signed=$(dpkg-parsechangelog -l "$changelog" -S Maintainer) || fail "dpkg-parsechangelog cannot read the changelog"
+  [ "$newest_version" = "$version" ] || fail "the changelog's newest entry is of version $newest_version, not $version"
+  [ "$(date -u -d "$newest_date" +%F)" = "$released" ] ||
+    fail "the changelog's newest entry is dated $newest_date, the metainfo's newest release $released"
+  [ -n "$contact" ] && [ "$signed" = "$developer <$contact>" ] ||
+    fail "the changelog is signed by $signed, not by the metainfo's developers $developer <$contact>"
+  echo "desktop entry, metainfo, manual page and changelog valid and agreeing, naming the installed program, icon, every option and version $version"
 }
 
 start_step() {
@@ -194,13 +212,16 @@ package_step() {
   same_as_sources "$out/unpacked/usr" || fail "packaged files differ from their sources"
 
   local field
-  field=$(dpkg-deb -f "$deb" Package Section Depends)
+  field=$(dpkg-deb -f "$deb" Package Section Maintainer Depends)
   grep -qx "Package: volukira" <<<"$field" || fail "the package is not named volukira: $field"
   grep -qx "Section: games" <<<"$field" || fail "the package is not in the section games: $field"
   local dependency
   for dependency in 'libsdl2-2\.0' libsdl2-image libsdl2-mixer libsdl2-ttf libfontconfig fonts-ipafont-gothic; do
     grep -q "^Depends:.*$dependency" <<<"$field" || fail "the package does not depend on $dependency: $field"
   done
+  local maintainer
+  maintainer=$(dpkg-parsechangelog -l "$source_dir/data/changelog" -S Maintainer) || fail "dpkg-parsechangelog failed"
+  grep -qxF "Maintainer: $maintainer" <<<"$field" || fail "the package's maintainer is not the changelog's $maintainer: $field"
   echo "$(basename "$deb") holds the $(wc -l <"$work/packaged.txt") installed files under /usr"
 }
 
