@@ -36,14 +36,17 @@ set(CPACK_PACKAGE_NAME volukira)
 set(CPACK_PACKAGE_VENDOR "The VOLUKIRA! developers")
 set(CPACK_PACKAGE_CONTACT "The VOLUKIRA! developers <volukira@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "guide an angel up through the sky, saving the souls that drift by")
+# Each line under 80 characters, with the space the control file puts before it.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "An angel climbs through a scrolling sky for a run of about two minutes. Clouds"
-  "sink down the field: land on them, jump from them and glide between them. Souls"
-  "drift in from both sides; touch one to lead it to heaven. Imps, demons, a spring"
-  "creature and a reaper stand in the way."
+  "An angel climbs through a scrolling sky for a run of about two minutes."
+  "Clouds sink down the field: land on them, jump from them and glide between"
+  "them. Souls drift in from both sides; touch one to lead it to heaven. Imps,"
+  "demons, a spring creature and a reaper stand in the way."
   "."
-  "Played with the keyboard: Left and Right move, Space jumps and glides while"
-  "held, Return goes on from the screens.")
+  "Played with the keyboard or with gamepads: Left and Right (the d-pad or the"
+  "left stick) move, Space (A) jumps and glides while held, Return (A or Start)"
+  "goes on from the screens, P (Start) pauses. A pad with a motor rumbles when"
+  "an enemy strikes the angel and when it falls.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};volukira;/")
 set(CPACK_STRIP_FILES ON)
