@@ -9,6 +9,7 @@ set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME volukira)
 # and make package build the game alone.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
+# bin/, which is on the PATH for every prefix, ~/.local too; the Debian package moves it to games/.
 install(TARGETS volukira RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The game's files; the data folder the program looks in last is this one, compiled in.
 install(DIRECTORY file DESTINATION ${CMAKE_INSTALL_DATADIR}/volukira)
@@ -29,7 +30,9 @@ set(VOLUKIRA_OWN_FOLDERS "${CMAKE_INSTALL_DATADIR}/volukira;${CMAKE_INSTALL_DOCD
 configure_file(cmake/uninstall.cmake.in cmake/uninstall.cmake @ONLY)
 add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${PROJECT_BINARY_DIR}/cmake/uninstall.cmake)
 
-# make package: a .deb of exactly these files, for a build configured with the prefix /usr.
+# make package: a .deb of these files, for a build configured with the prefix /usr, laid out as
+# Debian asks by cmake/debian-layout.cmake: the program in games/, the manual page and the changelog
+# compressed.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME volukira)
 # The project, not a person: the same name and address as the changelog's and the metainfo's.
@@ -49,7 +52,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "an enemy strikes the angel and when it falls.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};volukira;/")
-set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian-layout.cmake)
+set(CPACK_VOLUKIRA_STRIP "${CMAKE_STRIP}")   # the program is stripped by debian-layout.cmake
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries come from what the program links (dpkg-shlibdeps); the font is looked up at run time.

@@ -8,9 +8,10 @@
 #   start       the installed game, started from / headless with --verbose, reads its files from its
 #               own share/volukira and its English texts from share/locale, says of none that it
 #               cannot load it, and SIGTERM (what closing the window does) ends it with status 0
-#   package     cpack's .deb (for /usr) holds the same files with the same contents, is named
-#               volukira_<version>_<arch>.deb, depends on SDL2's libraries and the font, and names the
-#               changelog's maintainer
+#   package     cpack's .deb (for /usr) holds the same files with the same contents, laid out as
+#               Debian asks (the program in games/, the manual page and changelog gzip -9n), is named
+#               volukira_<version>_<arch>.deb, depends on SDL2's libraries and the font, names the
+#               changelog's maintainer, and its program plays a recorded session from its own folder
 #   uninstall   make uninstall's script removes what the manifest lists and the game's emptied folders,
 #               and nothing that another program put beside them
 # Usage: installed.sh STEP SOURCE_DIR BUILD_DIR WORK
@@ -64,12 +65,34 @@ source_of() {
   esac
 }
 
-# Every file but the program is its source, byte for byte: $1 is the folder of the prefix.
+# Where the Debian package holds an installed file: the program in games/ as Debian puts games,
+# the manual pages and the changelog compressed. Every other file is where the install puts it.
+packaged_name() {
+  case $1 in
+    bin/*) echo "games/${1#bin/}" ;;
+    share/man/*/* | share/doc/volukira/changelog) echo "$1.gz" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# The first ten bytes of gzip -9n's output: no name and no time stored, the best compression, Unix.
+gzip_9n_header="1f 8b 08 00 00 00 00 00 02 03"
+
+# Every file but the program is its source, byte for byte: $1 is the folder of the prefix, $2 names
+# the file there for its installed name (echo for an install, packaged_name for the package). A
+# compressed file is gzip -9n's output and holds its source.
 same_as_sources() {
-  local status=0 rel src
+  local status=0 rel src file
   while read -r rel; do
     src=$(source_of "$rel") || continue
-    cmp -s "$source_dir/$src" "$1/$rel" || { echo "FAILED: $rel is not $src" >&2; status=1; }
+    file=$1/$("$2" "$rel")
+    if [[ $file == *.gz ]]; then
+      [ "$(od -An -tx1 -N10 "$file" | xargs)" = "$gzip_9n_header" ] ||
+        { echo "FAILED: $file is not compressed by gzip -9n" >&2; status=1; }
+      gzip -dc "$file" | cmp -s "$source_dir/$src" - || { echo "FAILED: $file does not hold $src" >&2; status=1; }
+    else
+      cmp -s "$source_dir/$src" "$file" || { echo "FAILED: $rel is not $src" >&2; status=1; }
+    fi
   done <"$work/expected.txt"
   return "$status"
 }
@@ -87,7 +110,7 @@ install_step() {
   diff -u "$work/expected.txt" "$work/installed.txt" >&2 ||
     fail "the installed files are not those expected (- missing, + extra)"
   [ -x "$root/bin/volukira" ] || fail "bin/volukira is not executable"
-  same_as_sources "$root" || fail "installed files differ from their sources"
+  same_as_sources "$root" echo || fail "installed files differ from their sources"
   sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort | diff -u "$work/installed.txt" - >&2 ||
     fail "the manifest does not list exactly the installed files"
   echo "installed $(wc -l <"$work/installed.txt") files, each where and as expected"
@@ -206,10 +229,30 @@ package_step() {
 
   dpkg-deb --contents "$deb" >"$work/contents.txt" || fail "dpkg-deb cannot list the package"
   awk '$1 !~ /^d/ { print $6 }' "$work/contents.txt" | sed 's|^\./usr/||' | LC_ALL=C sort >"$work/packaged.txt"
-  diff -u "$work/installed.txt" "$work/packaged.txt" >&2 ||
-    fail "the package does not hold the installed files (- only installed, + only packaged)"
+  local rel
+  while read -r rel; do packaged_name "$rel"; done <"$work/installed.txt" | LC_ALL=C sort >"$work/expected-packaged.txt"
+  diff -u "$work/expected-packaged.txt" "$work/packaged.txt" >&2 ||
+    fail "the package does not hold the installed files where Debian puts them (- missing, + extra)"
   dpkg-deb -x "$deb" "$out/unpacked" || fail "dpkg-deb cannot unpack the package"
-  same_as_sources "$out/unpacked/usr" || fail "packaged files differ from their sources"
+  same_as_sources "$out/unpacked/usr" packaged_name || fail "packaged files differ from their sources"
+
+  # The menu's Exec and the metainfo's binary are found on Debian's PATH, which holds /usr/games.
+  local desktop=$out/unpacked/usr/share/applications/$app_id.desktop
+  local metainfo=$out/unpacked/usr/share/metainfo/$app_id.metainfo.xml
+  local exec binary
+  exec=$(sed -n 's/^Exec=//p' "$desktop")
+  binary=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
+  [ -x "$out/unpacked/usr/games/$exec" ] || fail "the desktop entry runs '$exec', which is not in the package's games/"
+  [ -x "$out/unpacked/usr/games/$binary" ] || fail "the metainfo provides '$binary', which is not in the package's games/"
+
+  # The packaged program, started from /, finds its files in ../share/volukira beside games/ and
+  # plays a recorded session as it was played.
+  local replay=$source_dir/tests/replays/standing-still.vkr played
+  played=$(cd / && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$out/unpacked/usr/games/volukira" --verbose --verify "$replay" 2>&1) ||
+    fail "the packaged program did not play $replay the same: $played"
+  grep -qF "the game's files are in $out/unpacked/usr/share/volukira" <<<"$played" ||
+    fail "the packaged program did not read its files from the package's share/volukira: $played"
 
   local field
   field=$(dpkg-deb -f "$deb" Package Section Maintainer Depends)
@@ -222,7 +265,7 @@ package_step() {
   local maintainer
   maintainer=$(dpkg-parsechangelog -l "$source_dir/data/changelog" -S Maintainer) || fail "dpkg-parsechangelog failed"
   grep -qxF "Maintainer: $maintainer" <<<"$field" || fail "the package's maintainer is not the changelog's $maintainer: $field"
-  echo "$(basename "$deb") holds the $(wc -l <"$work/packaged.txt") installed files under /usr"
+  echo "$(basename "$deb") holds the $(wc -l <"$work/packaged.txt") installed files under /usr, the program in games/"
 }
 
 uninstall_step() {
