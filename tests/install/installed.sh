@@ -12,6 +12,7 @@
 #               Debian asks (the program in games/, the manual page and changelog gzip -9n), is named
 #               volukira_<version>_<arch>.deb, depends on SDL2's libraries and the font, names the
 #               changelog's maintainer, and its program plays a recorded session from its own folder
+#   lintian     lintian finds no error in that package
 #   uninstall   make uninstall's script removes what the manifest lists and the game's emptied folders,
 #               and nothing that another program put beside them
 # Usage: installed.sh STEP SOURCE_DIR BUILD_DIR WORK
@@ -268,6 +269,17 @@ package_step() {
   echo "$(basename "$deb") holds the $(wc -l <"$work/packaged.txt") installed files under /usr, the program in games/"
 }
 
+lintian_step() {
+  local deb
+  deb=$(ls "$work"/package/volukira_*.deb 2>/dev/null) || fail "the package step left no package"
+  # Every tag with its explanation; only errors fail the step, the warnings are shown.
+  lintian --info --tag-display-limit 0 --fail-on none "$deb" >"$work/lintian.txt" 2>&1 ||
+    { cat "$work/lintian.txt" >&2; fail "lintian could not check $deb"; }
+  cat "$work/lintian.txt"
+  ! grep -q '^E:' "$work/lintian.txt" || fail "lintian finds errors in $(basename "$deb")"
+  echo "lintian finds no error in $(basename "$deb")"
+}
+
 uninstall_step() {
   [ -f "$work/manifest.txt" ] || fail "nothing was installed to uninstall"
   # Other programs' files beside the game's, in the folders it shares with them.
@@ -294,6 +306,7 @@ case $step in
   validate) validate_step ;;
   start) start_step ;;
   package) package_step ;;
+  lintian) lintian_step ;;
   uninstall) uninstall_step ;;
   *) fail "unknown step $step" ;;
 esac
