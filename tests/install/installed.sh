@@ -166,15 +166,16 @@ validate_step() {
   developer=$(sed -n 's|.*<developer_name>\(.*\)</developer_name>.*|\1|p' "$metainfo")
   contact=$(sed -n 's|.*<update_contact>\(.*\)</update_contact>.*|\1|p' "$metainfo")
   released=$(grep -o '<release [^>]*date="[^"]*"' "$metainfo" | head -n 1 | sed 's/.*date="//; s/"$//')
-  newest_version=$(dpkg-parsechangelog -l "$changelog" -S Version) || fail "dpkg-parsechangelog cannot read the changelog"
-  newest_date=$(dpkg-parsechangelog -l "$changelog" -S Date) || fail "dpkg-parsechangelog cannot read the changelog"
-  signed=$(dpkg-parsechangelog -l "$changelog" -S Maintainer) || fail "dpkg-parsechangelog cannot read the changelog"
+  newest_version=$(dpkg-parsechangelog -l "$changelog" -S Version) || fail "dpkg-parsechangelog cannot read it"
+  newest_date=$(dpkg-parsechangelog -l "$changelog" -S Date) || fail "dpkg-parsechangelog cannot read it"
+  signed=$(dpkg-parsechangelog -l "$changelog" -S Maintainer) || fail "dpkg-parsechangelog cannot read it"
   [ "$newest_version" = "$version" ] || fail "the changelog's newest entry is of version $newest_version, not $version"
   [ "$(date -u -d "$newest_date" +%F)" = "$released" ] ||
     fail "the changelog's newest entry is dated $newest_date, the metainfo's newest release $released"
   [ -n "$contact" ] && [ "$signed" = "$developer <$contact>" ] ||
     fail "the changelog is signed by $signed, not by the metainfo's developers $developer <$contact>"
-  echo "desktop entry, metainfo, manual page and changelog valid and agreeing, naming the installed program, icon, every option and version $version"
+  echo "desktop entry, metainfo, manual page and changelog valid and agreeing on the installed program, icon," \
+    "options and version $version"
 }
 
 start_step() {
@@ -243,13 +244,14 @@ package_step() {
   local exec binary
   exec=$(sed -n 's/^Exec=//p' "$desktop")
   binary=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
-  [ -x "$out/unpacked/usr/games/$exec" ] || fail "the desktop entry runs '$exec', which is not in the package's games/"
-  [ -x "$out/unpacked/usr/games/$binary" ] || fail "the metainfo provides '$binary', which is not in the package's games/"
+  [ -x "$out/unpacked/usr/games/$exec" ] || fail "the desktop entry runs '$exec', not in the package's games/"
+  [ -x "$out/unpacked/usr/games/$binary" ] || fail "the metainfo provides '$binary', not in the package's games/"
 
   # The packaged program, started from /, finds its files in ../share/volukira beside games/ and
-  # plays a recorded session as it was played.
+  # plays a recorded session as it was played; whatever the player's folders hold stays as it is.
   local replay=$source_dir/tests/replays/standing-still.vkr played
   played=$(cd / && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" \
     "$out/unpacked/usr/games/volukira" --verbose --verify "$replay" 2>&1) ||
     fail "the packaged program did not play $replay the same: $played"
   grep -qF "the game's files are in $out/unpacked/usr/share/volukira" <<<"$played" ||
@@ -265,7 +267,8 @@ package_step() {
   done
   local maintainer
   maintainer=$(dpkg-parsechangelog -l "$source_dir/data/changelog" -S Maintainer) || fail "dpkg-parsechangelog failed"
-  grep -qxF "Maintainer: $maintainer" <<<"$field" || fail "the package's maintainer is not the changelog's $maintainer: $field"
+  grep -qxF "Maintainer: $maintainer" <<<"$field" ||
+    fail "the package's maintainer is not the changelog's $maintainer: $field"
   echo "$(basename "$deb") holds the $(wc -l <"$work/packaged.txt") installed files under /usr, the program in games/"
 }
 
