@@ -4,8 +4,12 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 # make install PREFIX=… DESTDIR=…: where the game goes (DESTDIR, if given, is put before every path).
 PREFIX ?= /usr/local
 DESTDIR ?=
-# The Debian package is built apart, for the prefix /usr, so that it leaves build/ as it is.
+# The Debian package is built apart, for the prefix /usr, so that it leaves build/ as it is, and
+# with the flags Debian builds its packages with, every hardening on (stack protector,
+# _FORTIFY_SOURCE, relocations read-only and bound at start); CMake reads no CPPFLAGS, so they go
+# with the compilers' flags.
 PACKAGE_BUILD := build-package
+DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 .PHONY: run test bench assets deps test-deps package-deps install uninstall package
 
@@ -55,7 +59,10 @@ uninstall:
 
 package: package-deps
 	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-		-DBUILD_TESTING=OFF -DVOLUKIRA_BENCHMARKS=OFF > /dev/null
+		-DBUILD_TESTING=OFF -DVOLUKIRA_BENCHMARKS=OFF \
+		-DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
+		-DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" > /dev/null
 	cmake --build $(PACKAGE_BUILD) --target volukira -j
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/volukira_*.deb

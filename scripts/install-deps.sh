@@ -20,7 +20,7 @@ case "${1:-}" in
       "${package_tools[@]}"
       libgtest-dev libgmock-dev libbenchmark-dev
       lame sox xvfb xdotool x11-utils openbox imagemagick
-      desktop-file-utils appstream groff-base fonts-dejavu-core
+      desktop-file-utils appstream groff-base fonts-dejavu-core lintian
     )
     ;;
   *)

@@ -3,12 +3,16 @@
 #   install     cmake --install into WORK/stage (DESTDIR) with the prefix /opt/volukira: exactly the
 #               expected files, each the same as its source, and a manifest that lists them
 #   validate    desktop-file-validate, appstreamcli and groff find nothing to say about the installed
-#               entries, and the entries name each other, the program and its version rightly
+#               entries, the entries name each other, the program and its version rightly, the manual
+#               page's synopsis holds every option of --help, and the changelog agrees with the metainfo
 #   start       the installed game, started from / headless with --verbose, reads its files from its
 #               own share/volukira and its English texts from share/locale, says of none that it
 #               cannot load it, and SIGTERM (what closing the window does) ends it with status 0
-#   package     cpack's .deb (for /usr) holds the same files with the same contents, is named
-#               volukira_<version>_<arch>.deb and depends on SDL2's libraries and the font
+#   package     cpack's .deb (for /usr) holds the same files with the same contents, laid out as
+#               Debian asks (the program in games/, the manual page and changelog gzip -9n), is named
+#               volukira_<version>_<arch>.deb, depends on SDL2's libraries and the font, names the
+#               changelog's maintainer, and its program plays a recorded session from its own folder
+#   lintian     lintian finds no error in that package
 #   uninstall   make uninstall's script removes what the manifest lists and the game's emptied folders,
 #               and nothing that another program put beside them
 # Usage: installed.sh STEP SOURCE_DIR BUILD_DIR WORK
@@ -35,6 +39,7 @@ expected_files() {
   echo share/metainfo/$app_id.metainfo.xml
   echo share/man/man6/volukira.6
   echo share/doc/volukira/copyright
+  echo share/doc/volukira/changelog
   for n in "${sizes[@]}"; do echo "share/icons/hicolor/${n}x$n/apps/$app_id.png"; done
   for f in "$source_dir"/file/*; do echo "share/volukira/file/$(basename "$f")"; done
   grep -v '^#' "$source_dir/data/po/LINGUAS" | while read -r language; do
@@ -54,18 +59,41 @@ source_of() {
     share/metainfo/*) echo "data/$app_id.metainfo.xml" ;;
     share/man/man6/*) echo data/volukira.6 ;;
     share/doc/volukira/copyright) echo LICENSE ;;
+    share/doc/volukira/changelog) echo data/changelog ;;
     share/icons/hicolor/*) local size=${1#share/icons/hicolor/}; echo "data/icons/${size%%/*}.png" ;;
     share/volukira/file/*) echo "file/${1#share/volukira/file/}" ;;
     *) return 1 ;;
   esac
 }
 
-# Every file but the program is its source, byte for byte: $1 is the folder of the prefix.
+# Where the Debian package holds an installed file: the program in games/ as Debian puts games,
+# the manual pages and the changelog compressed. Every other file is where the install puts it.
+packaged_name() {
+  case $1 in
+    bin/*) echo "games/${1#bin/}" ;;
+    share/man/*/* | share/doc/volukira/changelog) echo "$1.gz" ;;
+    *) echo "$1" ;;
+  esac
+}
+
+# The first ten bytes of gzip -9n's output: no name and no time stored, the best compression, Unix.
+gzip_9n_header="1f 8b 08 00 00 00 00 00 02 03"
+
+# Every file but the program is its source, byte for byte: $1 is the folder of the prefix, $2 names
+# the file there for its installed name (echo for an install, packaged_name for the package). A
+# compressed file is gzip -9n's output and holds its source.
 same_as_sources() {
-  local status=0 rel src
+  local status=0 rel src file
   while read -r rel; do
     src=$(source_of "$rel") || continue
-    cmp -s "$source_dir/$src" "$1/$rel" || { echo "FAILED: $rel is not $src" >&2; status=1; }
+    file=$1/$("$2" "$rel")
+    if [[ $file == *.gz ]]; then
+      [ "$(od -An -tx1 -N10 "$file" | xargs)" = "$gzip_9n_header" ] ||
+        { echo "FAILED: $file is not compressed by gzip -9n" >&2; status=1; }
+      gzip -dc "$file" | cmp -s "$source_dir/$src" - || { echo "FAILED: $file does not hold $src" >&2; status=1; }
+    else
+      cmp -s "$source_dir/$src" "$file" || { echo "FAILED: $rel is not $src" >&2; status=1; }
+    fi
   done <"$work/expected.txt"
   return "$status"
 }
@@ -83,7 +111,7 @@ install_step() {
   diff -u "$work/expected.txt" "$work/installed.txt" >&2 ||
     fail "the installed files are not those expected (- missing, + extra)"
   [ -x "$root/bin/volukira" ] || fail "bin/volukira is not executable"
-  same_as_sources "$root" || fail "installed files differ from their sources"
+  same_as_sources "$root" echo || fail "installed files differ from their sources"
   sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort | diff -u "$work/installed.txt" - >&2 ||
     fail "the manifest does not list exactly the installed files"
   echo "installed $(wc -l <"$work/installed.txt") files, each where and as expected"
@@ -122,7 +150,32 @@ validate_step() {
   release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
   [ "$release" = "$version" ] || fail "the newest release in the metainfo is '$release', the program is $version"
   grep -q "^\.TH VOLUKIRA 6 .*\"VOLUKIRA! $version\"" "$man" || fail "the manual page is not of version $version"
-  echo "desktop entry, metainfo and manual page valid, naming the installed program, icon and version $version"
+
+  # The manual page's synopsis names the long options of --help, no more and no fewer.
+  "$root/bin/volukira" --help | grep -oE '^  (-[a-z], )?--[a-z][a-z-]*' | grep -oE -- '--[a-z-]+' |
+    LC_ALL=C sort -u >"$work/help-options.txt"
+  [ -s "$work/help-options.txt" ] || fail "volukira --help lists no option"
+  groff -man -Tascii -P-cbou -rLL=200n "$man" 2>/dev/null | sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' |
+    grep -oE -- '--[a-z][a-z-]*' | LC_ALL=C sort -u >"$work/synopsis-options.txt"
+  diff -u "$work/help-options.txt" "$work/synopsis-options.txt" >&2 ||
+    fail "the manual page's synopsis and volukira --help name other options (- only in --help, + only in the page)"
+
+  # The changelog's newest entry is this version, released on the metainfo's newest date, by the
+  # metainfo's developers at its contact address.
+  local changelog=$root/share/doc/volukira/changelog developer contact released newest_version newest_date signed
+  developer=$(sed -n 's|.*<developer_name>\(.*\)</developer_name>.*|\1|p' "$metainfo")
+  contact=$(sed -n 's|.*<update_contact>\(.*\)</update_contact>.*|\1|p' "$metainfo")
+  released=$(grep -o '<release [^>]*date="[^"]*"' "$metainfo" | head -n 1 | sed 's/.*date="//; s/"$//')
+  newest_version=$(dpkg-parsechangelog -l "$changelog" -S Version) || fail "dpkg-parsechangelog cannot read it"
+  newest_date=$(dpkg-parsechangelog -l "$changelog" -S Date) || fail "dpkg-parsechangelog cannot read it"
+  signed=$(dpkg-parsechangelog -l "$changelog" -S Maintainer) || fail "dpkg-parsechangelog cannot read it"
+  [ "$newest_version" = "$version" ] || fail "the changelog's newest entry is of version $newest_version, not $version"
+  [ "$(date -u -d "$newest_date" +%F)" = "$released" ] ||
+    fail "the changelog's newest entry is dated $newest_date, the metainfo's newest release $released"
+  [ -n "$contact" ] && [ "$signed" = "$developer <$contact>" ] ||
+    fail "the changelog is signed by $signed, not by the metainfo's developers $developer <$contact>"
+  echo "desktop entry, metainfo, manual page and changelog valid and agreeing on the installed program, icon," \
+    "options and version $version"
 }
 
 start_step() {
@@ -179,20 +232,56 @@ package_step() {
 
   dpkg-deb --contents "$deb" >"$work/contents.txt" || fail "dpkg-deb cannot list the package"
   awk '$1 !~ /^d/ { print $6 }' "$work/contents.txt" | sed 's|^\./usr/||' | LC_ALL=C sort >"$work/packaged.txt"
-  diff -u "$work/installed.txt" "$work/packaged.txt" >&2 ||
-    fail "the package does not hold the installed files (- only installed, + only packaged)"
+  local rel
+  while read -r rel; do packaged_name "$rel"; done <"$work/installed.txt" | LC_ALL=C sort >"$work/expected-packaged.txt"
+  diff -u "$work/expected-packaged.txt" "$work/packaged.txt" >&2 ||
+    fail "the package does not hold the installed files where Debian puts them (- missing, + extra)"
   dpkg-deb -x "$deb" "$out/unpacked" || fail "dpkg-deb cannot unpack the package"
-  same_as_sources "$out/unpacked/usr" || fail "packaged files differ from their sources"
+  same_as_sources "$out/unpacked/usr" packaged_name || fail "packaged files differ from their sources"
+
+  # The menu's Exec and the metainfo's binary are found on Debian's PATH, which holds /usr/games.
+  local desktop=$out/unpacked/usr/share/applications/$app_id.desktop
+  local metainfo=$out/unpacked/usr/share/metainfo/$app_id.metainfo.xml
+  local exec binary
+  exec=$(sed -n 's/^Exec=//p' "$desktop")
+  binary=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
+  [ -x "$out/unpacked/usr/games/$exec" ] || fail "the desktop entry runs '$exec', not in the package's games/"
+  [ -x "$out/unpacked/usr/games/$binary" ] || fail "the metainfo provides '$binary', not in the package's games/"
+
+  # The packaged program, started from /, finds its files in ../share/volukira beside games/ and
+  # plays a recorded session as it was played; whatever the player's folders hold stays as it is.
+  local replay=$source_dir/tests/replays/standing-still.vkr played
+  played=$(cd / && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" \
+    "$out/unpacked/usr/games/volukira" --verbose --verify "$replay" 2>&1) ||
+    fail "the packaged program did not play $replay the same: $played"
+  grep -qF "the game's files are in $out/unpacked/usr/share/volukira" <<<"$played" ||
+    fail "the packaged program did not read its files from the package's share/volukira: $played"
 
   local field
-  field=$(dpkg-deb -f "$deb" Package Section Depends)
+  field=$(dpkg-deb -f "$deb" Package Section Maintainer Depends)
   grep -qx "Package: volukira" <<<"$field" || fail "the package is not named volukira: $field"
   grep -qx "Section: games" <<<"$field" || fail "the package is not in the section games: $field"
   local dependency
   for dependency in 'libsdl2-2\.0' libsdl2-image libsdl2-mixer libsdl2-ttf libfontconfig fonts-ipafont-gothic; do
     grep -q "^Depends:.*$dependency" <<<"$field" || fail "the package does not depend on $dependency: $field"
   done
-  echo "$(basename "$deb") holds the $(wc -l <"$work/packaged.txt") installed files under /usr"
+  local maintainer
+  maintainer=$(dpkg-parsechangelog -l "$source_dir/data/changelog" -S Maintainer) || fail "dpkg-parsechangelog failed"
+  grep -qxF "Maintainer: $maintainer" <<<"$field" ||
+    fail "the package's maintainer is not the changelog's $maintainer: $field"
+  echo "$(basename "$deb") holds the $(wc -l <"$work/packaged.txt") installed files under /usr, the program in games/"
+}
+
+lintian_step() {
+  local deb
+  deb=$(ls "$work"/package/volukira_*.deb 2>/dev/null) || fail "the package step left no package"
+  # Every tag with its explanation; only errors fail the step, the warnings are shown.
+  lintian --info --tag-display-limit 0 --fail-on none "$deb" >"$work/lintian.txt" 2>&1 ||
+    { cat "$work/lintian.txt" >&2; fail "lintian could not check $deb"; }
+  cat "$work/lintian.txt"
+  ! grep -q '^E:' "$work/lintian.txt" || fail "lintian finds errors in $(basename "$deb")"
+  echo "lintian finds no error in $(basename "$deb")"
 }
 
 uninstall_step() {
@@ -221,6 +310,7 @@ case $step in
   validate) validate_step ;;
   start) start_step ;;
   package) package_step ;;
+  lintian) lintian_step ;;
   uninstall) uninstall_step ;;
   *) fail "unknown step $step" ;;
 esac
