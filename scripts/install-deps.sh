@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libasound2-dev
-  libfontconfig-dev libjpeg-dev fonts-ipafont-gothic gettext
+  libfontconfig-dev libjpeg-dev libtomlplusplus-dev fonts-ipafont-gothic gettext
 )
 # dpkg-shlibdeps (dpkg-dev) finds the package's dependencies; CPack picks the programs to scan with file.
 package_tools=(dpkg-dev file)
