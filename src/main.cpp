@@ -1,3 +1,7 @@
+// SDL's own entry where a system needs one (Windows' WinMain): it hands main the command line in
+// UTF-8.
+#include <SDL_main.h>
+
 #include <optional>
 
 #include "flow/game_main.h"

@@ -2,7 +2,9 @@
 // and the table of loaded images that handles name.
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef VOLUKIRA_LIBJPEG
 #include <jpeglib.h>
+#endif
 
 #include <algorithm>
 #include <csetjmp>
@@ -124,6 +126,7 @@ int Keep(Image image) {
   return static_cast<int>(images.size()) - 1;
 }
 
+#ifdef VOLUKIRA_LIBJPEG
 // The next `height` rows of the JPEG into the strip's texture, a band of rows at a time.
 // Whether any of its pixels can be seen through.
 bool FillStrip(jpeg_decompress_struct& decoder, SDL_Texture* texture, int width, int height,
@@ -217,6 +220,11 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
   for (const Strip& strip : opaque->strips) SDL_DestroyTexture(strip.texture);
   return DecodeJpeg(path, key, SDL_PIXELFORMAT_ARGB8888);
 }
+#else
+// Without libjpeg (the Windows and browser builds, whose SDL_image decodes JPEG itself) a JPEG is
+// decoded whole like any other picture.
+std::optional<Image> DecodeJpeg(const char*, const std::optional<SDL_Color>&) { return std::nullopt; }
+#endif
 
 void Complete(const PendingPicture& picture) {
   if (std::optional<Image> decoded = DecodeJpeg(picture.path.c_str(), picture.key)) {

@@ -15,6 +15,7 @@
 #include "platform/common/language.h"
 #include "platform/common/session.h"
 #include "platform/common/settings.h"
+#include "platform/os/console.h"
 #include "platform/os/places.h"
 #include "platform/sdl/backend_state.h"
 
@@ -27,7 +28,7 @@ std::string ExecutableFolder() {
   char* base = SDL_GetBasePath();
   std::string folder = base ? base : "";
   SDL_free(base);
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   return folder;
 }
 
@@ -63,6 +64,7 @@ namespace platform {
 using sdl_backend::backend;
 
 std::optional<int> StartFromCommandLine(int argc, char** argv) {
+  UseTheStartingConsole();
   const CommandLine line = ParseCommandLine(argc, argv);
   std::fputs(line.to_stdout.c_str(), stdout);
   std::fputs(line.to_stderr.c_str(), stderr);

@@ -1,0 +1,11 @@
+#include "platform/os/sleep.h"
+
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+// SDL asks Windows for a timer of a millisecond while it runs, so a sleep wakes on time.
+void SleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+}  // namespace platform
