@@ -92,11 +92,14 @@ fi
 log=$cache/logs/$target-$key.log
 work=$cache/work/$target-$key
 : >"$log"
-on_error() {
-  echo "cross-libs: building the $target libraries failed; the log is $log, its end:" >&2
-  tail -n 40 "$log" >&2
+on_exit() {
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "cross-libs: building the $target libraries failed; the log is $log, its end:" >&2
+    tail -n 40 "$log" >&2
+  fi
 }
-trap on_error ERR
+trap on_exit EXIT
 # Runs a command with its output into the log.
 run() {
   echo "+ $*" >>"$log"
@@ -174,12 +177,14 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "cross-libs: fetching the source packages ${missing[*]}" >&2
   run apt-get "${apt_options[@]}" update
-  (cd "$downloads" && run apt-get "${apt_options[@]}" source --download-only "${missing[@]}")
+  run env -C "$downloads" apt-get "${apt_options[@]}" source --download-only "${missing[@]}"
 fi
 
-declare -A src
+declare -A src versions
+mkdir -p "$work/src"
 for s in "${sources[@]}"; do
   name=${s%%=*} version=${s#*=}
+  versions[$name]=$version
   run dpkg-source -x "$downloads/${name}_${version#*:}.dsc" "$work/src/$name"
   src[$name]=$work/src/$name
 done
@@ -239,6 +244,30 @@ build SDL2_mixer libsdl2-mixer \
 
 build SDL2_ttf libsdl2-ttf \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+
+# The companions write pkg-config files only when built as shared libraries; these say the same of the
+# static ones, so that a build can find all five with pkg-config as it does on Linux.
+# pkg_config NAME SOURCE-PACKAGE REQUIRES
+pkg_config() {
+  local file=$prefix/lib/pkgconfig/$1.pc version=${versions[$2]#*:}
+  version=${version%-*}
+  [ -f "$file" ] && return
+  cat >"$file" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $1
+Description: $1, static, built by the game's scripts/cross-libs.sh
+Version: ${version%+dfsg}
+Requires: $3
+Libs: -L\${libdir} -l$1
+Cflags: -I\${includedir}/SDL2
+EOF
+}
+pkg_config SDL2_image libsdl2-image sdl2
+pkg_config SDL2_mixer libsdl2-mixer sdl2
+pkg_config SDL2_ttf libsdl2-ttf "sdl2 freetype2"
 
 # --- Licences ---------------------------------------------------------------------------------------
 # What a build shipping these libraries must carry: each source package's own licence files and
