@@ -68,7 +68,7 @@ key=$(
     printf '%s\n' "${sources[@]}"
     dpkg-query -W -f='${Package}=${Version}\n' "${toolchain_packages[@]}" 2>/dev/null || true
     cat "${BASH_SOURCE[0]}"
-    [ "$target" = windows ] && cat "$toolchain"
+    if [ "$target" = windows ]; then cat "$toolchain"; fi
   } | sha256sum | cut -c1-16
 )
 
