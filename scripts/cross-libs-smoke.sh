@@ -51,11 +51,14 @@ case "$target" in
     emcc -std=c11 -O2 -Wall -Wextra -I"$prefix/include/SDL2" -c "$here/cross-libs-smoke.c" -o "$out/smoke.o"
     # Libraries by path, for -lSDL2_mixer and the like would make em++ reach for Emscripten's ports.
     # Without autoResumeAudioContext and dynCall in the output, opening the audio device throws.
+    # The font goes into the program's own file system.
+    files=() args=()
+    [ -f "$font" ] && files=(--embed-file "$font@/font.ttf") args=(/font.ttf)
     em++ -O2 "$out/smoke.o" "${libraries[@]}" -o "$out/smoke.js" -sASYNCIFY \
-      -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE='$autoResumeAudioContext,$dynCall'
+      -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE='$autoResumeAudioContext,$dynCall' "${files[@]}"
     [ -s "$out/smoke.wasm" ]
     # node newer than Debian's has a fetch of its own, on which the output would load its .wasm wrongly.
-    run=(node --no-experimental-fetch "$out/smoke.js")
+    run=(node --no-experimental-fetch "$out/smoke.js" "${args[@]}")
     ;;
 esac
 

@@ -8,7 +8,8 @@
 # KEY is a hash of the source package versions, this script's text and the toolchain (its file and the
 # versions of its Debian packages), so that a change of any of them builds a new prefix. A prefix is
 # complete once its stamp file is there, written last; an unfinished one is built again from scratch.
-# The prefix also holds each library's licence files in licenses/LIB/, for the packages that ship them.
+# The prefix also holds each library's licence files in licenses/LIB/, which the game's Windows and
+# browser archives must carry.
 # The prefix path is the last line printed on stdout; all else goes to stderr, and the builds' output to
 # a log file in the cache, whose tail is shown on failure.
 set -euo pipefail
@@ -74,7 +75,8 @@ key=$(
 
 cache=${VOLUKIRA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/volukira}/cross
 prefix=$cache/$target-$key
-stamp=$prefix/cross-libs.stamp
+stamp_name=cross-libs.stamp
+stamp=$prefix/$stamp_name
 if [ -f "$stamp" ]; then
   echo "$prefix"
   exit 0
@@ -107,7 +109,10 @@ run() {
 }
 
 echo "cross-libs: building SDL2 and its companions for $target into $prefix (log: $log)" >&2
-rm -rf "$prefix" "$work"
+# Builds of this target that never finished, this one's included, are cleared away; finished ones stay.
+for d in "$cache/$target"-* "$cache/work/$target"-*; do
+  if [ -d "$d" ] && [ ! -f "$d/$stamp_name" ]; then rm -rf "$d"; fi
+done
 mkdir -p "$prefix" "$work"
 
 # --- Debian's source packages -----------------------------------------------------------------------
