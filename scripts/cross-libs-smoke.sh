@@ -40,7 +40,8 @@ case "$target" in
       exit 1
     fi
     # A Wine folder of its own, made on first use and kept beside the prefixes.
-    export WINEPREFIX=$(dirname "$prefix")/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    WINEPREFIX=$(dirname "$prefix")/wine
+    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     args=()
     [ -f "$font" ] && args=("Z:${font//\//\\}")
@@ -49,11 +50,12 @@ case "$target" in
   web)
     [ -d /usr/share/nodejs ] && export NODE_PATH=/usr/share/nodejs
     emcc -std=c11 -O2 -Wall -Wextra -I"$prefix/include/SDL2" -c "$here/cross-libs-smoke.c" -o "$out/smoke.o"
-    # Libraries by path, for -lSDL2_mixer and the like would make em++ reach for Emscripten's ports.
-    # Without autoResumeAudioContext and dynCall in the output, opening the audio device throws.
     # The font goes into the program's own file system.
     files=() args=()
     [ -f "$font" ] && files=(--embed-file "$font@/font.ttf") args=(/font.ttf)
+    # Libraries by path, for -lSDL2_mixer and the like would make em++ reach for Emscripten's ports.
+    # Without autoResumeAudioContext and dynCall in the output, opening the audio device throws.
+    # shellcheck disable=SC2016 # the $ names JavaScript functions
     em++ -O2 "$out/smoke.o" "${libraries[@]}" -o "$out/smoke.js" -sASYNCIFY \
       -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE='$autoResumeAudioContext,$dynCall' "${files[@]}"
     [ -s "$out/smoke.wasm" ]

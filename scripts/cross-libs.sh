@@ -122,6 +122,7 @@ mkdir -p "$prefix" "$work"
 apt_dir=$cache/apt
 downloads=$cache/sources
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" "$downloads"
+# shellcheck source=/dev/null
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 {
   for f in /etc/apt/sources.list.d/*.sources; do
@@ -233,7 +234,7 @@ build FreeType freetype \
 # Only BMP and JPEG are read, by the stb_image that Debian's source keeps.
 image_off=()
 for f in AVIF GIF JXL LBM PCX PNG PNM QOI SVG TGA TIF WEBP XCF XPM XV JPG_SAVE PNG_SAVE; do
-  image_off+=(-DSDL2IMAGE_$f=OFF)
+  image_off+=("-DSDL2IMAGE_$f=OFF")
 done
 build SDL2_image libsdl2-image \
   -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF \
