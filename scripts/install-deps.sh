@@ -3,6 +3,11 @@
 #   install-deps.sh             what building and playing the game needs (make run, make install)
 #   install-deps.sh --package   that, plus what building the Debian package needs (make package)
 #   install-deps.sh --test      that, plus what the tests, benchmarks and tools need
+#   install-deps.sh --windows   that, plus what the Windows build needs: the MinGW-w64 cross compilers, Wine
+#                               to run the result, NSIS for the installer, and what scripts/cross-libs.sh
+#                               needs to build SDL2 and its companions from Debian's source packages
+#   install-deps.sh --web       that, plus what the browser build needs: Emscripten, and the same for
+#                               scripts/cross-libs.sh
 set -euo pipefail
 
 packages=(
@@ -12,6 +17,8 @@ packages=(
 )
 # dpkg-shlibdeps (dpkg-dev) finds the package's dependencies; CPack picks the programs to scan with file.
 package_tools=(dpkg-dev file)
+# apt-get source unpacks with dpkg-source (dpkg-dev); the libraries build with CMake; xz-utils unpacks them.
+cross_tools=(cmake make dpkg-dev xz-utils)
 case "${1:-}" in
   "") ;;
   --package) packages+=("${package_tools[@]}") ;;
@@ -23,8 +30,15 @@ case "${1:-}" in
       desktop-file-utils appstream groff-base fonts-dejavu-core lintian
     )
     ;;
+  --windows)
+    packages+=(
+      "${cross_tools[@]}"
+      gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine nsis
+    )
+    ;;
+  --web) packages+=("${cross_tools[@]}" emscripten nodejs) ;;
   *)
-    echo "usage: $0 [--package | --test]" >&2
+    echo "usage: $0 [--package | --test | --windows | --web]" >&2
     exit 2
     ;;
 esac
@@ -49,4 +63,5 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${run[@]}" apt-get update -qq
-"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Waits for another apt-get or dpkg of the machine to finish rather than failing at once.
+"${run[@]}" apt-get install -o DPkg::Lock::Timeout=600 -y -qq --no-install-recommends "${missing[@]}"
