@@ -1,4 +1,5 @@
-# make run · make test · make bench · make assets · make install · make uninstall · make package
+# make run · make test · make bench · make assets · make install · make uninstall · make package ·
+# make windows · make test-windows
 BUILD := build
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 # make install PREFIX=… DESTDIR=…: where the game goes (DESTDIR, if given, is put before every path).
@@ -11,7 +12,10 @@ DESTDIR ?=
 PACKAGE_BUILD := build-package
 DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: run test bench assets deps test-deps package-deps install uninstall package
+.PHONY: run test bench assets deps test-deps package-deps install uninstall package windows test-windows
+# The Windows build: cross-compiled with MinGW-w64 against SDL2 and its companions built from
+# Debian's source packages (scripts/cross-libs.sh, cached outside the repository).
+WINDOWS_BUILD := build-windows
 
 deps:
 	@bash scripts/install-deps.sh
@@ -66,3 +70,15 @@ package: package-deps
 	cmake --build $(PACKAGE_BUILD) --target volukira -j
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/volukira_*.deb
+
+windows:
+	@bash scripts/install-deps.sh --windows
+	@prefix=$$(bash scripts/cross-libs.sh windows) && \
+		cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOLUKIRA_WERROR=ON \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DVOLUKIRA_CROSS_PREFIX="$$prefix" > /dev/null
+	cmake --build $(WINDOWS_BUILD) -j
+	@ls -l $(WINDOWS_BUILD)/volukira.exe
+
+# The Windows build under Wine: every recorded session verifies as the same.
+test-windows: windows
+	bash tests/windows/verify_replays.sh $(WINDOWS_BUILD)/volukira.exe
