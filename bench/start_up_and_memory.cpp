@@ -73,9 +73,19 @@ Run RunProgram(std::vector<std::string> words, const std::string& probe, const s
   Run run;
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return run;
   posix_spawn_file_actions_destroy(&actions);
+  // A watched replay waits at its end for the player: the run is closed, as the player would, a few
+  // seconds after its frames have had time to play.
   int status = 0;
   rusage usage{};
-  wait4(child, &status, 0, &usage);
+  const long long close_at = started + static_cast<long long>((kPlayFrames / 60.0 + 3.0) * 1e9);
+  bool closed = false;
+  while (wait4(child, &status, WNOHANG, &usage) == 0) {
+    if (!closed && NowNs() > close_at) {
+      kill(child, SIGTERM);
+      closed = true;
+    }
+    usleep(10000);
+  }
   const double seconds = static_cast<double>(NowNs() - started) / 1e9;
   run.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

@@ -7,7 +7,8 @@
 #include <system_error>
 
 #include "platform/common/diagnostics.h"
-#include "platform/os/catalogues.h"
+#include "platform/common/mo_catalogue.h"
+#include "platform/os/files.h"
 
 namespace platform {
 namespace {
@@ -16,6 +17,21 @@ constexpr char kGameLanguage[] = "ja";  // the language the game's texts are wri
 constexpr char kFallback[] = "en";
 
 std::vector<std::string> catalogue_folders;
+// The catalogue of the player's language, read whole at start: a lookup allocates nothing, so
+// that texts drawn in every frame of play (the HUD's numbers) cost no allocation.
+MoCatalogue catalogue;
+bool translating = false;
+
+// Reads <folder>/<language>/LC_MESSAGES/volukira.mo; false, with one line said, when it cannot
+// be used.
+bool OpenCatalogue(const std::string& folder, const std::string& language) {
+  const std::string path = (std::filesystem::path(folder) / language / "LC_MESSAGES" / "volukira.mo").string();
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (ReadFileWhole(path, bytes, error) && catalogue.Load(std::move(bytes), error)) return true;
+  Diagnose("cannot use the catalogue %s: %s; the game's texts are shown in Japanese", path.c_str(), error.c_str());
+  return false;
+}
 
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -129,7 +145,7 @@ bool HoldsCatalogues(const std::string& folder) { return !CataloguesIn(folder).e
 void SetCatalogueFolders(const std::vector<std::string>& folders) { catalogue_folders = folders; }
 
 void StartTranslation(const std::string& option) {
-  CloseCatalogue();
+  translating = false;
   std::string folder;
   std::vector<std::string> available;
   for (const std::string& place : catalogue_folders) {
@@ -152,12 +168,13 @@ void StartTranslation(const std::string& option) {
     Inform("the game's texts as written, in Japanese (%s)", choice.why.c_str());
     return;
   }
-  if (OpenCatalogue(folder, choice.catalogue)) {
+  translating = OpenCatalogue(folder, choice.catalogue);
+  if (translating) {
     Inform("the game's texts from the catalogue %s in %s (%s)", choice.catalogue.c_str(), folder.c_str(),
            choice.why.c_str());
   }
 }
 
-const char* Translated(const char* text) { return LookUp(text); }
+const char* Translated(const char* text) { return translating ? catalogue.LookUp(text) : text; }
 
 }  // namespace platform

@@ -21,6 +21,9 @@ bool FinishWholeFile(WholeFile& file, const std::vector<std::uint8_t>& bytes, st
 // Closes and removes the temporary file.
 void AbandonWholeFile(WholeFile& file);
 
+// The whole of a file; false, with `error` saying why, when it cannot be read.
+bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+
 // Both steps at once.
 bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error);
 

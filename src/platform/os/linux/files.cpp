@@ -58,6 +58,29 @@ void AbandonWholeFile(WholeFile& file) {
   file.handle = -1;
 }
 
+bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bytes.clear();
+  std::uint8_t block[16384];
+  for (;;) {
+    const ssize_t got = read(descriptor, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = std::strerror(errno);
+      close(descriptor);
+      return false;
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), block, block + got);
+  }
+  close(descriptor);
+  return true;
+}
+
 bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error) {
   WholeFile file;
   return BeginWholeFile(file, target, error) && FinishWholeFile(file, bytes, error);

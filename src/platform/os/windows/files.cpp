@@ -57,6 +57,25 @@ void AbandonWholeFile(WholeFile& file) {
   file.handle = -1;
 }
 
+bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = Why(GetLastError());
+    return false;
+  }
+  bytes.clear();
+  std::uint8_t block[16384];
+  DWORD got = 0;
+  bool good = true;
+  while ((good = ReadFile(handle, block, sizeof block, &got, nullptr)) && got > 0) {
+    bytes.insert(bytes.end(), block, block + got);
+  }
+  if (!good) error = Why(GetLastError());
+  CloseHandle(handle);
+  return good;
+}
+
 bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error) {
   WholeFile file;
   return BeginWholeFile(file, target, error) && FinishWholeFile(file, bytes, error);
