@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The real game on a 1920 x 1080 virtual screen under a window manager (Xvfb and openbox): the
-# window opens at the largest whole multiple of 640 that fits; F11 and Alt+Enter make it cover
-# the screen with the field scaled and centred on black, and bring the window back; a resized
-# window shows the field scaled and centred; P pauses with the field dimmed under "PAUSE"; the
-# instructions are in English with --lang en; Ctrl+Q quits with status 0 and the session
-# recorded meanwhile verifies as the same. Screenshots of each step go into SHOTS_DIR, to be
-# looked at. Xvfb, openbox and the game are ended whatever happens, and every wait is bounded.
+# window opens at 960 x 960, as large as fits in eighths of the field, its frame on the screen;
+# F11 and Alt+Enter make it cover the screen with the field scaled and centred on black, and
+# bring the window back; a resized window shows the field scaled and centred; P pauses with the
+# field dimmed under "PAUSE"; the instructions are in English with --lang en; Ctrl+Q quits with
+# status 0 and the session recorded meanwhile verifies as the same. Screenshots of each step go
+# into SHOTS_DIR, to be looked at. Xvfb, openbox and the game are ended whatever happens, and
+# every wait is bounded.
 # Usage: screens_under_xvfb.sh GAME X_WINDOW SHOTS_DIR (run from the repository root, where
 # file/ is; alone in its network namespace, as the game allows one copy per namespace).
 set -uo pipefail
@@ -30,8 +31,21 @@ within 300 window_or_end
 [ -n "$window" ] || fail "no window titled VOLUKIRA! appeared"
 
 size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-# 90 % of 1080 is 972: the largest whole multiple of 640 within it is 640 itself.
-within 50 eval '[ "$(size)" = 640x640 ]' || fail "the window opened at $(size), not 640x640"
+# 1080 less a title bar and margins has room for 12 eighths of 640; once (8) would fill only two thirds.
+within 50 eval '[ "$(size)" = 960x960 ]' || fail "the window opened at $(size), not 960x960"
+# The frame, title bar and all, is on the screen.
+frame_on_screen() {
+  local top left extents
+  top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ { print $4 }')
+  left=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ { print $4 }')
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  IFS=, read -r frame_left frame_right frame_top frame_bottom <<<"$extents"
+  ((top - frame_top >= 0 && left - frame_left >= 0 && top + 960 + frame_bottom <= 1080 &&
+    left + 960 + frame_right <= 1920))
+}
+within 50 frame_on_screen || fail "the window's frame is not on the screen: $(xwininfo -id "$window" | grep Absolute)," \
+  "$(xprop -id "$window" _NET_FRAME_EXTENTS)"
 xdotool windowactivate --sync "$window" || fail "could not activate the window"
 screen_pixel() { "$x_window" pixel "$root" "$1" "$2"; }
 window_pixel() { "$x_window" pixel "$window" "$1" "$2"; }
@@ -65,7 +79,7 @@ press p
 within 50 eval '[ "$(screen_pixel 422 20)" = ffffff ]' || fail "P again did not resume"
 
 press F11
-within 50 eval '[ "$(size)" = 640x640 ]' || fail "F11 again: the window is $(size), not back to 640x640"
+within 50 eval '[ "$(size)" = 960x960 ]' || fail "F11 again: the window is $(size), not back to 960x960"
 shot 5-window-again
 
 # Resized to 1000 x 700: the field 700 x 700 from x = 150 of the window.
@@ -102,5 +116,5 @@ game_pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status after Ctrl+Q, not 0"
 verified=$(SDL_VIDEODRIVER=dummy "$game" --verify "$work/run.vkr" 2>&1)
 [[ "$verified" == *", the same" ]] || fail "the session recorded until Ctrl+Q does not verify: $verified"
-echo "640 x 640 on 1920 x 1080; F11 and Alt+Enter full screen with the field at 420..1499; paused dimmed;" \
+echo "960 x 960 on 1920 x 1080; F11 and Alt+Enter full screen with the field at 420..1499; paused dimmed;" \
   "resized to 1000 x 700 with the field at 150..849; play; Ctrl+Q with status 0; $verified"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real game on a virtual X server: its window opens titled "VOLUKIRA!", 640 x 640 with a
-# 24 x 24 icon; a second copy ends at once with status 255 (-1); Return leads from the title
+# 24 x 24 icon (on an 800 x 800 screen, with room kept for a title bar, the field fits once); a
+# second copy ends at once with status 255 (-1); Return leads from the title
 # through the instructions into play; closing the window ends the game with status 0. Xvfb and
 # the game are ended whatever happens, and every wait is bounded.
 # Usage: window_under_xvfb.sh GAME X_WINDOW (run from the repository root, where file/ is).

@@ -257,4 +257,26 @@ TEST_F(ProgramTest, VerifyingRunsBesideAGameBeingPlayed) {
   EXPECT_NE(verified.out.find("the same"), std::string::npos) << verified.out;
 }
 
+int Occurrences(const std::string& text, const std::string& words) {
+  int found = 0;
+  for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++found;
+  return found;
+}
+
+// A --scale with no room on the desktop (SDL's dummy one is 1024 x 768) opens the window at what
+// fits; --verbose says so in one line.
+TEST_F(ProgramTest, AScaleLargerThanTheDesktopIsSaidWithVerbose) {
+  const GameRun quiet = RunGame({"--data", SOURCE_DIR, "--scale", "3"}, Here(), 1.0);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  const GameRun verbose = RunGame({"--data", SOURCE_DIR, "--scale", "3", "--verbose"}, Here(), 1.0);
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_EQ(Occurrences(verbose.err, "--scale 3 does not fit"), 1) << verbose.err;
+  EXPECT_NE(verbose.err.find("--scale 3 does not fit the desktop's usable 1024 x 768: the window opens at 640 x 640\n"),
+            std::string::npos)
+      << verbose.err;
+  const GameRun fitting = RunGame({"--data", SOURCE_DIR, "--scale", "1", "--verbose"}, Here(), 1.0);
+  EXPECT_EQ(fitting.err.find("--scale"), std::string::npos) << fitting.err;
+}
+
 }  // namespace

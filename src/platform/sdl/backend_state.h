@@ -5,11 +5,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/common/command_line.h"
 #include "platform/common/diagnostics.h"
+#include "platform/common/field_scaling.h"
 #include "platform/common/replay_file.h"
 
 namespace sdl_backend {
@@ -27,6 +29,9 @@ struct Backend {
   int width = 640;
   int height = 640;
   int frames_per_second = 60;
+  // The size of the window when the game last ended, in points, where it is remembered: the
+  // window opens at it (within the desktop) unless --scale says otherwise.
+  std::optional<Extent> remembered_window_size;
 
   // Live between InitializeMedia and ShutdownMedia.
   SDL_Window* window = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/common/backend.h"
 #include "platform/common/field_scaling.h"
@@ -152,13 +153,57 @@ Uint32 BackBufferFormat() {
   return SDL_PIXELFORMAT_ARGB8888;
 }
 
-// The window opens at the scale asked for, or else at the largest whole multiple of the field
-// that fits the desktop where it opens.
-int OpeningScaleOfWindow() {
-  if (backend.options.scale > 0) return backend.options.scale;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return OpeningScale(usable.w, usable.h, backend.width, backend.height);
+// The desktop's usable area (panels and docks left out) where the window opens, in points;
+// empty where SDL cannot tell.
+SDL_Rect UsableDesktop() {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {0, 0, 0, 0};
+  return usable;
+}
+
+// The window's decorations as SDL tells them, or nothing where it cannot. Before the window is
+// shown, one without a title bar is one not framed yet (X11 tells the frame only once the
+// window is mapped).
+std::optional<Decorations> DecorationsTold(bool shown) {
+  Decorations told{0, 0, 0, 0};
+  if (SDL_GetWindowBordersSize(backend.window, &told.top, &told.left, &told.bottom, &told.right) != 0) {
+    return std::nullopt;
+  }
+  if (!shown && told.top == 0) return std::nullopt;
+  return told;
+}
+
+OpeningSize OpeningSizeOfWindow(const SDL_Rect& usable, const Decorations& decorations) {
+  return OpeningSizeOf({usable.w, usable.h}, decorations, {backend.width, backend.height}, backend.options.scale,
+                       backend.remembered_window_size);
+}
+
+// Sizes the window, and centres it with its frame in the desktop's usable area.
+void PlaceWindow(const SDL_Rect& usable, const Decorations& decorations, const OpeningSize& size) {
+  SDL_SetWindowSize(backend.window, size.width, size.height);
+  if (usable.w <= 0 || usable.h <= 0) return;
+  const int free_across = usable.w - size.width - decorations.left - decorations.right;
+  const int free_down = usable.h - size.height - decorations.top - decorations.bottom;
+  SDL_SetWindowPosition(backend.window, usable.x + decorations.left + std::max(0, free_across / 2),
+                        usable.y + decorations.top + std::max(0, free_down / 2));
+}
+
+// Once the window is shown the window manager has framed it, and SDL may now tell the frame.
+// Where the frame reaches past the usable area (its title bar taller than assumed, or the
+// position asked for taken as the frame's), the window is sized and centred again.
+void KeepFrameOnDesktop(const SDL_Rect& usable) {
+  const std::optional<Decorations> told = DecorationsTold(true);
+  if (!told || usable.w <= 0 || usable.h <= 0) return;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowPosition(backend.window, &x, &y);
+  SDL_GetWindowSize(backend.window, &width, &height);
+  const bool inside = x - told->left >= usable.x && y - told->top >= usable.y &&
+                      x + width + told->right <= usable.x + usable.w &&
+                      y + height + told->bottom <= usable.y + usable.h;
+  if (!inside) PlaceWindow(usable, *told, OpeningSizeOfWindow(usable, *told));
 }
 
 // The player's choice, else the game's.
@@ -204,14 +249,33 @@ int InitializeMedia() {
   if (!TakeInstanceLock(backend.title)) return -1;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
-  const int scale = OpeningScaleOfWindow();
-  backend.window = SDL_CreateWindow(
-      backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, backend.width * scale,
-      backend.height * scale,
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  // The window is made hidden, to be sized and placed once SDL can tell its decorations.
+  const SDL_Rect usable = UsableDesktop();
+  Decorations decorations = kAssumedDecorations;
+  OpeningSize size = OpeningSizeOfWindow(usable, decorations);
+  backend.window =
+      SDL_CreateWindow(backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                           (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!backend.window) return Fail("no window", SDL_GetError());
-  if (OpensFullscreen()) SDL_ShowCursor(SDL_DISABLE);
   SetIcon(backend.window, backend.icon_resource);
+  if (!OpensFullscreen()) {
+    if (const std::optional<Decorations> told = DecorationsTold(false)) {
+      decorations = *told;
+      size = OpeningSizeOfWindow(usable, decorations);
+    }
+    PlaceWindow(usable, decorations, size);
+  }
+  if (size.scale_refused) {
+    Inform("--scale %d does not fit the desktop's usable %d x %d: the window opens at %d x %d", backend.options.scale,
+           usable.w, usable.h, size.width, size.height);
+  }
+  SDL_ShowWindow(backend.window);
+  if (OpensFullscreen()) {
+    SDL_ShowCursor(SDL_DISABLE);
+  } else {
+    KeepFrameOnDesktop(usable);
+  }
   backend.renderer = CreateRenderer(backend.window);
   if (!backend.renderer) return Fail("no renderer", SDL_GetError());
   backend.back_buffer_format = BackBufferFormat();
