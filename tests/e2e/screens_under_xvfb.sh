@@ -2,8 +2,9 @@
 # The real game on a 1920 x 1080 virtual screen under a window manager (Xvfb and openbox): the
 # window opens at 960 x 960, as large as fits in eighths of the field, its frame on the screen;
 # F11 and Alt+Enter make it cover the screen with the field scaled and centred on black, and
-# bring the window back; a resized window shows the field scaled and centred; P pauses with the
-# field dimmed under "PAUSE"; the instructions are in English with --lang en; Ctrl+Q quits with
+# bring the window back; a resized window shows the field scaled and centred; minimised, it is
+# brought back by a second copy of the game, which ends with status 0; P pauses with the field
+# dimmed under "PAUSE"; the instructions are in English with --lang en; Ctrl+Q quits with
 # status 0 and the session recorded meanwhile verifies as the same. Screenshots of each step go
 # into SHOTS_DIR, to be looked at. Xvfb, openbox and the game are ended whatever happens, and
 # every wait is bounded.
@@ -99,6 +100,21 @@ xdotool key alt+Return
 within 50 eval '[ "$(size)" = 1000x700 ]' || fail "Alt+Enter again: the window is $(size), not back to 1000x700"
 [ "$(window_pixel 20 20)" = 000000 ] || fail "Alt+Enter was taken for Return: the instructions are gone"
 
+# Minimised, the game is started again, as from the menu: the second copy brings the window back
+# and ends with status 0, saying nothing.
+viewable() { xwininfo -id "$window" | grep -q "Map State: IsViewable"; }
+xdotool windowminimize --sync "$window" || fail "could not minimise the window"
+within 50 eval '! viewable' || fail "the minimised window is still viewable"
+timeout 10 "$game" 2>"$work/second-copy.log"
+status=$?
+[ "$status" -eq 0 ] || fail "a second copy ended with status $status, not 0"
+[ -s "$work/second-copy.log" ] && fail "a second copy said something"
+within 50 viewable || fail "the second copy did not bring the minimised window back"
+within 50 eval '[ "$(size)" = 1000x700 ]' || fail "brought back, the window is $(size), not 1000x700"
+shot 7-brought-back-by-a-second-copy
+xdotool windowactivate --sync "$window" || fail "could not activate the window"
+within 50 resized_field || fail "brought back, the field is not shown: $(window_pixel 152 20) at (152, 20)"
+
 # Into play, full screen: the HUD's plates at the bottom corners of the field.
 press F11
 within 50 fullscreen_field || fail "F11 from the resized window: $(size)"
@@ -106,7 +122,7 @@ press Return
 light() { local c; c=$(screen_pixel "$1" "$2") && (( 16#${c:0:2} > 160 && 16#${c:2:2} > 160 && 16#${c:4:2} > 160 )); }
 within 50 eval 'light 453 1063 && light 1416 1066' || fail "Return on the instructions did not start play"
 sleep 1
-shot 7-play-fullscreen
+shot 8-play-fullscreen
 
 xdotool key ctrl+q
 within 200 eval '! running' || fail "the game still runs 20 s after Ctrl+Q"
@@ -117,4 +133,5 @@ game_pid=""
 verified=$(SDL_VIDEODRIVER=dummy "$game" --verify "$work/run.vkr" 2>&1)
 [[ "$verified" == *", the same" ]] || fail "the session recorded until Ctrl+Q does not verify: $verified"
 echo "960 x 960 on 1920 x 1080; F11 and Alt+Enter full screen with the field at 420..1499; paused dimmed;" \
-  "resized to 1000 x 700 with the field at 150..849; play; Ctrl+Q with status 0; $verified"
+  "resized to 1000 x 700 with the field at 150..849; minimised and brought back by a second copy; play;" \
+  "Ctrl+Q with status 0; $verified"

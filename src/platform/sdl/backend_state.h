@@ -43,6 +43,10 @@ struct Backend {
   bool closed = false;
   bool pause_asked = false;  // by the player: P, Pause, or the pad's Start in play
   bool paused = false;       // the game stands still in its pump; the window shows it paused
+
+  // This copy found another holding the one-copy lock and had it raise its window: it ends
+  // without a window of its own, as the player wanted.
+  bool raised_first_copy = false;
 };
 
 extern Backend backend;
@@ -94,6 +98,11 @@ void SettleClear(bool hidden = false);
 // Copies the back buffer to the window, scaled to fit, and presents it, with no pacing; while
 // paused, dimmed and with "PAUSE" over it (the back buffer itself is left as it is).
 void ShowBackBuffer();
+
+// Where a second copy of the game has asked for it, the window is brought back from the task
+// bar and to the front; polled by the message pump.
+void RaiseWindowIfAsked();
+
 // Desktop full screen on or off, the pointer hidden in full screen.
 void SetFullscreen(bool on);
 bool Fullscreen();

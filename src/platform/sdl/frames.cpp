@@ -20,6 +20,10 @@ namespace {
 // backdrop's strips and the texts with their outlines come to under 200.
 constexpr std::size_t kMostCopiesInAFrame = 512;
 
+// Standing still, the game waits for messages; this often it looks whether a second copy of the
+// game asks for the window.
+constexpr int kStillLooksForASecondCopyEveryMilliseconds = 100;
+
 SDL_Color clear_colour{0, 0, 0, 255};
 bool clear_pending = false;
 SDL_Color pending_clear_colour{0, 0, 0, 255};
@@ -73,6 +77,7 @@ void HandleEvents() {
   while (!backend.closed && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     HandleEvent(event);
   }
+  RaiseWindowIfAsked();
 }
 
 // The game stands still inside its pump until the player resumes (the same key again) and the
@@ -83,8 +88,13 @@ void StandStill() {
   PauseSound(true);
   ShowBackBuffer();
   if (pause_watcher) pause_watcher();
+  // A second copy may ask for the window meanwhile: it is looked for between messages, and
+  // when none has come for a while.
   SDL_Event event;
-  while (!backend.closed && (backend.pause_asked || !backend.focused) && SDL_WaitEvent(&event)) HandleEvent(event);
+  while (!backend.closed && (backend.pause_asked || !backend.focused)) {
+    if (SDL_WaitEventTimeout(&event, kStillLooksForASecondCopyEveryMilliseconds) == 1) HandleEvent(event);
+    RaiseWindowIfAsked();
+  }
   backend.paused = false;
   backend.pause_asked = false;
   ForgetPresses();

@@ -1,5 +1,6 @@
 // The window and start-up: settings recorded before the window exists, InitializeMedia with
-// its one-copy lock, renderer choice and icon, and ShutdownMedia.
+// its one-copy lock, the size the window opens at, renderer choice and icon, ShutdownMedia, and
+// the window raised when a second copy of the game asks.
 #include <SDL.h>
 
 #include <algorithm>
@@ -72,6 +73,21 @@ SDL_Surface* IconPicture(int resource_id) {
   if (icon) SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 255, 0));
   return icon;
 }
+
+namespace {
+int raise_requests = 0;
+}  // namespace
+
+void RaiseWindowIfAsked() {
+  if (!RaiseAsked()) return;
+  ++raise_requests;
+  Inform("the window was raised by a second copy of the game");
+  if (!backend.window) return;
+  if (SDL_GetWindowFlags(backend.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(backend.window);
+  SDL_RaiseWindow(backend.window);
+}
+
+int RaiseRequests() { return raise_requests; }
 
 namespace {
 
@@ -246,7 +262,16 @@ int InitializeMedia() {
   using namespace sdl_backend;
   backend.focused = true;
   backend.closed = false;
-  if (!TakeInstanceLock(backend.title)) return -1;
+  backend.raised_first_copy = false;
+  switch (TakeInstanceLock(backend.title)) {
+    case InstanceLock::kTaken: break;
+    case InstanceLock::kHeldElsewhere:
+      // The player wants the game they started: the copy already running shows itself.
+      backend.raised_first_copy = AskFirstCopyToRaise(backend.title);
+      if (backend.raised_first_copy) Inform("\"%s\" is already running: its window was raised", backend.title.c_str());
+      return -1;
+    case InstanceLock::kCannotBeTaken: return -1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
   // The window is made hidden, to be sized and placed once SDL can tell its decorations.
