@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real game on a 1920 x 1080 virtual screen under a window manager (Xvfb and openbox): the
-# window opens at the largest whole multiple of 640 that fits; F11 and Alt+Enter make it cover
-# the screen with the field scaled and centred on black, and bring the window back; a resized
-# window shows the field scaled and centred; P pauses with the field dimmed under "PAUSE"; the
-# instructions are in English with --lang en; keys bound in the settings file (K to go on, J to
-# jump) drive the game; Ctrl+Q quits with status 0, the session recorded meanwhile verifies as the
-# same, and the settings file keeps the window's size and full screen. Screenshots of each step go into SHOTS_DIR, to be
-# looked at. Xvfb, openbox and the game are ended whatever happens, and every wait is bounded.
+# window opens at 960 x 960, as large as fits in eighths of the field, its frame on the screen;
+# F11 and Alt+Enter make it cover the screen with the field scaled and centred on black, and
+# bring the window back; a resized window shows the field scaled and centred; minimised, it is
+# brought back by a second copy of the game, which ends with status 0; P pauses with the field
+# dimmed under "PAUSE"; the instructions are in English with --lang en; keys bound in the
+# settings file (K to go on, J to jump) drive the game; Ctrl+Q quits with status 0, the session
+# recorded meanwhile verifies as the same, and the settings file keeps the window's size and full
+# screen. Screenshots of each step go into SHOTS_DIR, to be looked at. Xvfb, openbox and the game
+# are ended whatever happens, and every wait is bounded.
 # Usage: screens_under_xvfb.sh GAME X_WINDOW SHOTS_DIR (run from the repository root, where
 # file/ is; alone in its network namespace, as the game allows one copy per namespace).
 set -uo pipefail
@@ -33,8 +35,21 @@ within 300 window_or_end
 [ -n "$window" ] || fail "no window titled VOLUKIRA! appeared"
 
 size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-# 90 % of 1080 is 972: the largest whole multiple of 640 within it is 640 itself.
-within 50 eval '[ "$(size)" = 640x640 ]' || fail "the window opened at $(size), not 640x640"
+# 1080 less a title bar and margins has room for 12 eighths of 640; once (8) would fill only two thirds.
+within 50 eval '[ "$(size)" = 960x960 ]' || fail "the window opened at $(size), not 960x960"
+# The frame, title bar and all, is on the screen.
+frame_on_screen() {
+  local top left extents
+  top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ { print $4 }')
+  left=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ { print $4 }')
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  IFS=, read -r frame_left frame_right frame_top frame_bottom <<<"$extents"
+  ((top - frame_top >= 0 && left - frame_left >= 0 && top + 960 + frame_bottom <= 1080 &&
+    left + 960 + frame_right <= 1920))
+}
+within 50 frame_on_screen || fail "the window's frame is not on the screen: $(xwininfo -id "$window" | grep Absolute)," \
+  "$(xprop -id "$window" _NET_FRAME_EXTENTS)"
 xdotool windowactivate --sync "$window" || fail "could not activate the window"
 screen_pixel() { "$x_window" pixel "$root" "$1" "$2"; }
 window_pixel() { "$x_window" pixel "$window" "$1" "$2"; }
@@ -68,7 +83,7 @@ press p
 within 50 eval '[ "$(screen_pixel 422 20)" = ffffff ]' || fail "P again did not resume"
 
 press F11
-within 50 eval '[ "$(size)" = 640x640 ]' || fail "F11 again: the window is $(size), not back to 640x640"
+within 50 eval '[ "$(size)" = 960x960 ]' || fail "F11 again: the window is $(size), not back to 960x960"
 shot 5-window-again
 
 # Resized to 1000 x 700: the field 700 x 700 from x = 150 of the window.
@@ -88,6 +103,21 @@ xdotool key alt+Return
 within 50 eval '[ "$(size)" = 1000x700 ]' || fail "Alt+Enter again: the window is $(size), not back to 1000x700"
 [ "$(window_pixel 20 20)" = 000000 ] || fail "Alt+Enter was taken for Return: the instructions are gone"
 
+# Minimised, the game is started again, as from the menu: the second copy brings the window back
+# and ends with status 0, saying nothing.
+viewable() { xwininfo -id "$window" | grep -q "Map State: IsViewable"; }
+xdotool windowminimize --sync "$window" || fail "could not minimise the window"
+within 50 eval '! viewable' || fail "the minimised window is still viewable"
+timeout 10 "$game" 2>"$work/second-copy.log"
+status=$?
+[ "$status" -eq 0 ] || fail "a second copy ended with status $status, not 0"
+[ -s "$work/second-copy.log" ] && fail "a second copy said something"
+within 50 viewable || fail "the second copy did not bring the minimised window back"
+within 50 eval '[ "$(size)" = 1000x700 ]' || fail "brought back, the window is $(size), not 1000x700"
+shot 7-brought-back-by-a-second-copy
+xdotool windowactivate --sync "$window" || fail "could not activate the window"
+within 50 resized_field || fail "brought back, the field is not shown: $(window_pixel 152 20) at (152, 20)"
+
 # Into play, full screen: the HUD's plates at the bottom corners of the field.
 press F11
 within 50 fullscreen_field || fail "F11 from the resized window: $(size)"
@@ -96,7 +126,7 @@ light() { local c; c=$(screen_pixel "$1" "$2") && (( 16#${c:0:2} > 160 && 16#${c
 within 50 eval 'light 453 1063 && light 1416 1066' || fail "K, bound to go on, did not start play"
 sleep 1
 for _ in 1 2 3; do press j; sleep 0.3; done
-shot 7-play-fullscreen
+shot 8-play-fullscreen
 
 xdotool key ctrl+q
 within 200 eval '! running' || fail "the game still runs 20 s after Ctrl+Q"
@@ -110,6 +140,6 @@ kept="$XDG_CONFIG_HOME/volukira/settings.toml"
 grep -qx 'fullscreen = true' "$kept" && grep -q '^window_width = 1000 ' "$kept" &&
   grep -q '^window_height = 700$' "$kept" && grep -qx 'jump = \["J"\]' "$kept" ||
   fail "the settings file does not keep full screen, the window's 1000 x 700 and the keys: $(cat "$kept")"
-echo "640 x 640 on 1920 x 1080; F11 and Alt+Enter full screen with the field at 420..1499; paused dimmed;" \
-  "resized to 1000 x 700 with the field at 150..849; play by bound keys; Ctrl+Q with status 0; $verified;" \
-  "settings kept"
+echo "960 x 960 on 1920 x 1080; F11 and Alt+Enter full screen with the field at 420..1499; paused dimmed;" \
+  "resized to 1000 x 700 with the field at 150..849; minimised and brought back by a second copy;" \
+  "play by bound keys; Ctrl+Q with status 0; $verified; settings kept"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real game on a virtual X server: its window opens titled "VOLUKIRA!", 640 x 640 with a
-# 24 x 24 icon; a second copy ends at once with status 255 (-1); Return leads from the title
+# 24 x 24 icon (on an 800 x 800 screen, with room kept for a title bar, the field fits once); a
+# second copy has the first raise its window and ends at once with status 0, saying nothing and
+# opening no window of its own; Return leads from the title
 # through the instructions into play; closing the window ends the game with status 0. Xvfb and
 # the game are ended whatever happens, and every wait is bounded.
 # Usage: window_under_xvfb.sh GAME X_WINDOW (run from the repository root, where file/ is).
@@ -22,8 +24,11 @@ xprop -id "$window" _NET_WM_ICON | grep -q "Icon (24 x 24)" || fail "the window 
 
 timeout 10 "$game" 2>"$work/second-copy.log"
 status=$?
-[ "$status" -eq 255 ] || fail "a second copy ended with status $status, not 255"
+[ "$status" -eq 0 ] || fail "a second copy ended with status $status, not 0"
+[ -s "$work/second-copy.log" ] && fail "a second copy said something"
 running || fail "the first copy ended when the second started"
+windows=$(xdotool search --name '^VOLUKIRA!$' | wc -l)
+[ "$windows" -eq 1 ] || fail "$windows windows titled VOLUKIRA! after the second copy, not 1"
 
 # The screens, told apart by a pixel or two: the title's dark dusk band at the bottom left, the
 # instructions' white page, and in play the light plates of the HUD in both bottom corners.
@@ -44,4 +49,4 @@ wait "$game_pid"
 status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status after its window was closed, not 0"
-echo "window opened, second copy refused, title, instructions and play shown, closed with status 0"
+echo "window opened, second copy handed over to it, title, instructions and play shown, closed with status 0"

@@ -1,17 +1,26 @@
-// What Linux does its own way: where the game's files and catalogues are looked for, and a
-// file written whole.
+// What Linux does its own way: where the game's files and catalogues are looked for, a file
+// written whole, and the one-copy lock with the word a second copy says to the first.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/common/language.h"
 #include "platform/os/files.h"
+#include "platform/os/instance_lock.h"
 #include "platform/os/places.h"
 
 namespace {
@@ -100,6 +109,82 @@ TEST_F(WholeFileTest, AMissingFolderSaysWhy) {
   std::string error;
   EXPECT_FALSE(platform::WriteFileWhole((folder_ / "missing" / "x").string(), {'x'}, error));
   EXPECT_EQ(error, "No such file or directory");
+}
+
+// A name of the test process's own: abstract sockets are seen machine-wide.
+std::string LockName() { return "volukira os test " + std::to_string(getpid()); }
+
+// Polls as the message pump does, until `done` or five seconds have passed; how many times a
+// raise was asked.
+int PollUntil(const std::atomic<bool>& done) {
+  int asked = 0;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done && std::chrono::steady_clock::now() < give_up) {
+    asked += platform::RaiseAsked();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return asked;
+}
+
+// Asks the first copy from another thread while this one polls; whether the first answered.
+bool AskWhilePolling(int& asked) {
+  std::atomic<bool> done{false};
+  bool answered = false;
+  std::thread second([&] {
+    answered = platform::AskFirstCopyToRaise(LockName());
+    done = true;
+  });
+  asked = PollUntil(done);
+  second.join();
+  return answered;
+}
+
+TEST(InstanceLockTest, TheFirstCopyIsAskedOnceAndAnswersFromItsPoll) {
+  using platform::InstanceLock;
+  ASSERT_EQ(platform::TakeInstanceLock(LockName()), InstanceLock::kTaken);
+  EXPECT_EQ(platform::TakeInstanceLock(LockName()), InstanceLock::kHeldElsewhere);
+  EXPECT_FALSE(platform::RaiseAsked()) << "no one has asked";
+  int asked = 0;
+  EXPECT_TRUE(AskWhilePolling(asked));
+  EXPECT_EQ(asked, 1);
+  platform::ReleaseInstanceLock();
+  EXPECT_FALSE(platform::RaiseAsked());
+  EXPECT_EQ(platform::TakeInstanceLock(LockName()), InstanceLock::kTaken) << "the name is free again";
+  platform::ReleaseInstanceLock();
+}
+
+// A connection that says another word, or nothing, is dropped unanswered, and a second copy
+// asking after it is answered all the same.
+TEST(InstanceLockTest, AConnectionThatDoesNotSayRaiseIsDroppedUnanswered) {
+  ASSERT_EQ(platform::TakeInstanceLock(LockName()), platform::InstanceLock::kTaken);
+  const std::string name = LockName();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, name.data(), name.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  for (const std::string word : {"hello\n", "rai", ""}) {
+    SCOPED_TRACE("'" + word + "'");
+    const int stranger = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(connect(stranger, reinterpret_cast<const sockaddr*>(&address), length), 0);
+    ASSERT_EQ(send(stranger, word.data(), word.size(), MSG_NOSIGNAL), static_cast<ssize_t>(word.size()));
+    // Dropped: the stranger reads the end of the connection, with nothing before it.
+    std::atomic<bool> dropped{false};
+    char answer[16];
+    ssize_t got = -1;
+    std::thread reader([&] {
+      pollfd readable{stranger, POLLIN, 0};
+      if (poll(&readable, 1, 4000) == 1) got = recv(stranger, answer, sizeof answer, 0);
+      dropped = true;
+    });
+    EXPECT_EQ(PollUntil(dropped), 0);
+    reader.join();
+    EXPECT_EQ(got, 0);
+    close(stranger);
+  }
+  int asked = 0;
+  EXPECT_TRUE(AskWhilePolling(asked));
+  EXPECT_EQ(asked, 1);
+  platform::ReleaseInstanceLock();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // crisp, and the size it opens at.
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,19 +52,31 @@ TEST_F(DisplayTest, AnExposedWindowShowsTheLastFrameAgain) {
   EXPECT_EQ(sdl_backend::ReadWindow().At(middle_x, middle_y) & 0xFFFFFF, kRed);
 }
 
-TEST_F(DisplayTest, TheWindowIsResizableAndOpensAtAWholeMultipleThatFitsTheDesktop) {
+// The window opens as large as fits the desktop's usable area with its frame (which SDL's dummy
+// driver cannot tell: a title bar is assumed) and a margin, centred there with its frame.
+TEST_F(DisplayTest, TheWindowIsResizableAndOpensAsLargeAsFitsTheDesktopWithItsFrame) {
   SDL_Window* window = sdl_backend::GameWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
   EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_ALLOW_HIGHDPI, 0u);
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN, 0u);
   SDL_Rect usable;
   ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
-  const int scale = platform::OpeningScale(usable.w, usable.h, 640, 640);
+  const platform::OpeningSize expected =
+      platform::OpeningSizeOf({usable.w, usable.h}, platform::kAssumedDecorations, {640, 640}, 0, std::nullopt);
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  EXPECT_EQ(width, 640 * scale);
-  EXPECT_EQ(height, 640 * scale);
+  EXPECT_EQ(width, expected.width);
+  EXPECT_EQ(height, expected.height);
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  const int title_bar = platform::kAssumedDecorations.top;
+  EXPECT_EQ(x - usable.x, (usable.w - width) / 2);
+  EXPECT_EQ(y - title_bar - usable.y, (usable.h - title_bar - height) / 2) << "the frame is centred, title bar and all";
+  EXPECT_GE(y - title_bar - usable.y, platform::kDesktopMargin);
+  EXPECT_LE(y + height + platform::kDesktopMargin, usable.y + usable.h);
 }
 
 // Red left half, blue right half, a white square in the middle.
@@ -253,17 +266,24 @@ TEST_F(IntegerScaleTest, TheFieldStaysAtAWholeMultipleInTheMiddle) {
   EXPECT_EQ(shown.At(700, 670), kBlack);
 }
 
+// SDL's dummy desktop (1024 x 768) has no room for twice the field: the window opens at what fits.
 class ScaleOptionTest : public BackendTest {
  protected:
   std::vector<std::string> CommandLine() const override { return {"--scale", "2"}; }
 };
 
-TEST_F(ScaleOptionTest, ScaleChoosesTheOpeningSize) {
+TEST_F(ScaleOptionTest, AScaleLargerThanTheDesktopOpensAtWhatFits) {
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  ASSERT_LT(usable.h, 2 * 640) << "the dummy desktop has room for twice the field";
+  const platform::OpeningSize fits =
+      platform::OpeningSizeOf({usable.w, usable.h}, platform::kAssumedDecorations, {640, 640}, 0, std::nullopt);
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(sdl_backend::GameWindow(), &width, &height);
-  EXPECT_EQ(width, 1280);
-  EXPECT_EQ(height, 1280);
+  EXPECT_EQ(width, fits.width);
+  EXPECT_EQ(height, fits.height);
+  EXPECT_LT(height, usable.h);
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -273,21 +277,115 @@ TEST_F(ProgramTest, AReplayThatCannotBeWrittenIsOneLineAndTheGamePlaysOn) {
   EXPECT_EQ(FilesIn(folder_), 1);
 }
 
+// Waits (ten seconds at most) until the game started into `folder` has said `words` on its
+// standard error.
+bool SaidWithin(const std::filesystem::path& folder, const std::string& words) {
+  for (int tenth = 0; tenth < 100; ++tenth) {
+    std::ifstream in(folder / "err.txt");
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    if (said.find(words) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// Ends a game started with StartGame as when its window is closed; what it said.
+GameRun EndGame(pid_t game, const std::filesystem::path& folder) {
+  kill(game, SIGTERM);
+  int status = 0;
+  waitpid(game, &status, 0);
+  auto take = [](const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, take(folder / "out.txt"), take(folder / "err.txt")};
+}
+
+int Occurrences(const std::string& text, const std::string& words) {
+  int found = 0;
+  for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++found;
+  return found;
+}
+
 // The one-copy rule is for the window: a verification runs beside a game being played.
 TEST_F(ProgramTest, VerifyingRunsBesideAGameBeingPlayed) {
   const std::filesystem::path playing_folder = folder_ / "playing";
   std::filesystem::create_directories(playing_folder);
-  const pid_t playing = StartGame({"--data", SOURCE_DIR}, playing_folder);
+  const pid_t playing = StartGame({"--data", SOURCE_DIR, "--verbose"}, playing_folder);
   ASSERT_GT(playing, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  const GameRun second = RunGame({"--data", SOURCE_DIR}, Here());
+  ASSERT_TRUE(SaidWithin(playing_folder, "volukira: font ")) << "the game to be played did not start";
   const GameRun verified = RunGame({"--data", SOURCE_DIR, "--verify", REPLAYS_DIR "/closed-mid-run.vkr"}, Here());
-  kill(playing, SIGTERM);
-  int status = 0;
-  waitpid(playing, &status, 0);
-  EXPECT_EQ(second.status, 255) << "a second copy to be played is refused: " << second.err;
+  const GameRun played = EndGame(playing, playing_folder);
+  EXPECT_EQ(played.status, 0) << played.err;
   EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
   EXPECT_NE(verified.out.find("the same"), std::string::npos) << verified.out;
+}
+
+// The player starts the game again while it runs (the menu entry clicked twice): the second
+// copy has the first raise its window and ends at once with status 0, without a window, a file
+// or a word; with --verbose it says what it did, in one line.
+TEST_F(ProgramTest, ASecondCopyHasTheFirstRaisedAndEndsQuietly) {
+  const std::filesystem::path playing_folder = folder_ / "playing";
+  std::filesystem::create_directories(playing_folder);
+  const pid_t playing = StartGame({"--data", SOURCE_DIR, "--verbose"}, playing_folder);
+  ASSERT_GT(playing, 0);
+  ASSERT_TRUE(SaidWithin(playing_folder, "volukira: font ")) << "the first copy did not start";
+  const GameRun second = RunGame({"--data", SOURCE_DIR, "--record", PathOf("second.vkr")}, Here());
+  const GameRun verbose = RunGame({"--data", SOURCE_DIR, "--verbose"}, Here());
+  const GameRun first = EndGame(playing, playing_folder);
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.err, "");
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(FilesIn(folder_), 2) << "the second copy recorded nothing";
+  EXPECT_EQ(FilesIn(Here()), 0);
+  EXPECT_EQ(verbose.status, 0) << verbose.err;
+  EXPECT_NE(verbose.err.find("volukira: \"VOLUKIRA!\" is already running: its window was raised\n"), std::string::npos)
+      << verbose.err;
+  EXPECT_EQ(verbose.err.find("renderer"), std::string::npos) << "the second copy opened a window: " << verbose.err;
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(Occurrences(first.err, "the window was raised by a second copy of the game\n"), 2) << first.err;
+}
+
+// Another program holds the game's name and does not answer (here a socket bound under it,
+// listening or not): the second copy says so in one line and ends with status 255.
+TEST_F(ProgramTest, ASecondCopyThatGetsNoAnswerSaysSoInOneLineAndEnds255) {
+  for (const bool listening : {false, true}) {
+    SCOPED_TRACE(listening ? "listening, never answering" : "bound only");
+    const int holder = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "VOLUKIRA!";
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&address),
+                   static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+              0);
+    if (listening) {
+      ASSERT_EQ(listen(holder, 4), 0);
+    }
+    const GameRun second = RunGame({"--data", SOURCE_DIR, "--record", PathOf("second.vkr")}, Here());
+    close(holder);
+    EXPECT_EQ(second.status, 255);
+    EXPECT_EQ(second.err, std::string("volukira: \"VOLUKIRA!\" is already running but does not answer: ") +
+                              (listening ? "no answer within 2 seconds" : "Connection refused") + "\n");
+    EXPECT_EQ(FilesIn(folder_), 1) << "nothing was recorded";
+  }
+}
+
+// A --scale with no room on the desktop (SDL's dummy one is 1024 x 768) opens the window at what
+// fits; --verbose says so in one line.
+TEST_F(ProgramTest, AScaleLargerThanTheDesktopIsSaidWithVerbose) {
+  const GameRun quiet = RunGame({"--data", SOURCE_DIR, "--scale", "3"}, Here(), 1.0);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  const GameRun verbose = RunGame({"--data", SOURCE_DIR, "--scale", "3", "--verbose"}, Here(), 1.0);
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_EQ(Occurrences(verbose.err, "--scale 3 does not fit"), 1) << verbose.err;
+  EXPECT_NE(verbose.err.find("--scale 3 does not fit the desktop's usable 1024 x 768: the window opens at 640 x 640\n"),
+            std::string::npos)
+      << verbose.err;
+  const GameRun fitting = RunGame({"--data", SOURCE_DIR, "--scale", "1", "--verbose"}, Here(), 1.0);
+  EXPECT_EQ(fitting.err.find("--scale"), std::string::npos) << fitting.err;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// Starts the backend under the window title given and ends at once: the exit status is 0
-// when the start succeeded and 255 (-1) when it failed.
+// Starts the backend under the window title given and ends at once: the exit status is 0 when
+// the start succeeded or when another copy under that title was asked to raise its window and
+// did, 255 (-1) when the start failed.
+#include "platform/common/start_up.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -7,5 +9,5 @@ int main(int argc, char** argv) {
   SetWindowTitle(argv[1]);
   const int started = InitializeMedia();
   if (started == 0) ShutdownMedia();
-  return started;
+  return platform::ExitStatusAfter(started);
 }

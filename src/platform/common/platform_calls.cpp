@@ -85,7 +85,11 @@ int InitializeMedia() {
   platform::frame_at_last_pump = frame_count ? *frame_count : 0;
   platform::StartComforts();
   // A verified session has no window, no sound and no waits, and so no one-copy lock.
-  return Headless() ? 0 : impl::InitializeMedia();
+  if (Headless()) return 0;
+  const int started = impl::InitializeMedia();
+  // A game that does not start (a second copy among them) leaves no recording behind.
+  if (started != 0) platform::FinishSession();
+  return started;
 }
 
 void SelectDrawTarget(int target) {

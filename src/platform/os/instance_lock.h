@@ -1,12 +1,28 @@
 #pragma once
-// One copy of the game at a time, machine-wide.
+// One copy of the game at a time, machine-wide. A second copy asks the first to raise its
+// window, and ends.
 #include <string>
 
 namespace platform {
 
-// Takes the machine-wide lock named `name`; false, with one line said, when another process
-// holds it or it cannot be taken.
-bool TakeInstanceLock(const std::string& name);
+enum class InstanceLock {
+  kTaken,          // this copy is the first: it holds the lock until ReleaseInstanceLock
+  kHeldElsewhere,  // another copy holds it (nothing is said)
+  kCannotBeTaken,  // whether another copy runs cannot be told (one line is said)
+};
+
+// Takes the machine-wide lock named `name`; the copy holding it listens for a second copy.
+InstanceLock TakeInstanceLock(const std::string& name);
 void ReleaseInstanceLock();
+
+// From a second copy: asks the copy holding the lock `name` to raise its window, and waits a
+// little for its answer. false, with one line said, when that copy cannot be reached or does
+// not answer in time.
+bool AskFirstCopyToRaise(const std::string& name);
+
+// In the copy holding the lock, polled by the message pump: true when a second copy has asked
+// for the window to be raised. It has been answered; the caller raises the window at once.
+// Never waits and never allocates: one call into the system when no one asks.
+bool RaiseAsked();
 
 }  // namespace platform

@@ -5,11 +5,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/common/command_line.h"
 #include "platform/common/diagnostics.h"
+#include "platform/common/field_scaling.h"
 #include "platform/common/replay_file.h"
 
 namespace sdl_backend {
@@ -39,6 +41,10 @@ struct Backend {
   bool pause_asked = false;      // by the player: P, Pause, or the pad's Start in play
   bool paused = false;           // the game stands still in its pump; the window shows it paused
   bool background_play = false;  // the pad's Start went on with the window in the background
+
+  // This copy found another holding the one-copy lock and had it raise its window: it ends
+  // without a window of its own, as the player wanted.
+  bool raised_first_copy = false;
 };
 
 extern Backend backend;
@@ -98,6 +104,10 @@ bool OverlaysChanged();
 // A text of the backend's own, in Japanese as the game's are, looked up in the player's
 // language before it is shown; listed for the catalogues and the font from this name.
 constexpr const char* OverlayText(const char* text) { return text; }
+
+// Where a second copy of the game has asked for it, the window is brought back from the task
+// bar and to the front; polled by the message pump.
+void RaiseWindowIfAsked();
 
 // Desktop full screen on or off, the pointer hidden in full screen.
 void SetFullscreen(bool on);

@@ -22,6 +22,10 @@ namespace {
 // backdrop's strips and the texts with their outlines come to under 200.
 constexpr std::size_t kMostCopiesInAFrame = 512;
 
+// Standing still, the game waits for messages; this often it looks whether a second copy of the
+// game asks for the window.
+constexpr int kStillLooksForASecondCopyEveryMilliseconds = 100;
+
 SDL_Color clear_colour{0, 0, 0, 255};
 bool clear_pending = false;
 SDL_Color pending_clear_colour{0, 0, 0, 255};
@@ -96,6 +100,7 @@ void HandleEvents() {
   // The screens present nothing while they wait: what the backend shows over the field comes
   // and goes by itself.
   if (OverlaysChanged()) ShowBackBuffer();
+  RaiseWindowIfAsked();
 }
 
 // Waits for the next message, waking now and then so that what is shown over the field can
@@ -119,9 +124,12 @@ void StandStill() {
   ShowBackBuffer();
   SaveChangedSettings();  // standing still, the game has time for it
   if (pause_watcher) pause_watcher();
+  // A second copy may ask for the window meanwhile: it is looked for between messages, and
+  // when none has come for a while.
   SDL_Event event;
   while (!backend.closed && StandsStill()) {
     if (WaitForEvent(event)) HandleEvent(event);
+    RaiseWindowIfAsked();
   }
   backend.paused = false;
   backend.pause_asked = false;

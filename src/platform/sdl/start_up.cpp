@@ -83,6 +83,10 @@ std::optional<int> StartFromCommandLine(int argc, char** argv) {
   return StartSession(line.options);
 }
 
-int ExitStatusAfter(int game_status) { return SessionExitStatus(game_status); }
+int ExitStatusAfter(int game_status) {
+  // A second copy that had the first raised has done what the player wanted.
+  if (backend.raised_first_copy) return 0;
+  return SessionExitStatus(game_status);
+}
 
 }  // namespace platform

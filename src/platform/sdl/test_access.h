@@ -47,4 +47,8 @@ void WatchPause(void (*watcher)());
 // The game's window (null without one).
 SDL_Window* GameWindow();
 
+// How many times a second copy of the game has had the window raised. (Under SDL's dummy video
+// driver raising a window changes nothing to be seen.)
+int RaiseRequests();
+
 }  // namespace sdl_backend

@@ -1,5 +1,6 @@
 // The window and start-up: settings recorded before the window exists, InitializeMedia with
-// its one-copy lock, renderer choice and icon, and ShutdownMedia.
+// its one-copy lock, the size the window opens at, renderer choice and icon, ShutdownMedia, and
+// the window raised when a second copy of the game asks.
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/common/backend.h"
 #include "platform/common/field_scaling.h"
@@ -72,6 +74,21 @@ SDL_Surface* IconPicture(int resource_id) {
   if (icon) SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 255, 0));
   return icon;
 }
+
+namespace {
+int raise_requests = 0;
+}  // namespace
+
+void RaiseWindowIfAsked() {
+  if (!RaiseAsked()) return;
+  ++raise_requests;
+  Inform("the window was raised by a second copy of the game");
+  if (!backend.window) return;
+  if (SDL_GetWindowFlags(backend.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(backend.window);
+  SDL_RaiseWindow(backend.window);
+}
+
+int RaiseRequests() { return raise_requests; }
 
 namespace {
 
@@ -153,24 +170,64 @@ Uint32 BackBufferFormat() {
   return SDL_PIXELFORMAT_ARGB8888;
 }
 
-// The window opens at the scale asked for, or else at the largest whole multiple of the field
-// that fits the desktop where it opens.
-int OpeningScaleOfWindow() {
-  if (backend.options.scale > 0) return backend.options.scale;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return OpeningScale(usable.w, usable.h, backend.width, backend.height);
+// The desktop's usable area (panels and docks left out) where the window opens, in points;
+// empty where SDL cannot tell.
+SDL_Rect UsableDesktop() {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {0, 0, 0, 0};
+  return usable;
 }
 
-// The window's size in points: --scale's, else the size the player last gave it, else the
-// opening scale's.
-SDL_Point OpeningSize() {
-  const Settings& settings = CurrentSettings();
-  if (backend.options.scale <= 0 && settings.window_width > 0 && settings.window_height > 0) {
-    return {settings.window_width, settings.window_height};
+// The window's decorations as SDL tells them, or nothing where it cannot. Before the window is
+// shown, one without a title bar is one not framed yet (X11 tells the frame only once the
+// window is mapped).
+std::optional<Decorations> DecorationsTold(bool shown) {
+  Decorations told{0, 0, 0, 0};
+  if (SDL_GetWindowBordersSize(backend.window, &told.top, &told.left, &told.bottom, &told.right) != 0) {
+    return std::nullopt;
   }
-  const int scale = OpeningScaleOfWindow();
-  return {backend.width * scale, backend.height * scale};
+  if (!shown && told.top == 0) return std::nullopt;
+  return told;
+}
+
+// The size the player last gave the window, where the settings keep one.
+std::optional<Extent> RememberedSize() {
+  const Settings& settings = CurrentSettings();
+  if (settings.window_width <= 0 || settings.window_height <= 0) return std::nullopt;
+  return Extent{settings.window_width, settings.window_height};
+}
+
+OpeningSize OpeningSizeOfWindow(const SDL_Rect& usable, const Decorations& decorations) {
+  return OpeningSizeOf({usable.w, usable.h}, decorations, {backend.width, backend.height}, backend.options.scale,
+                       RememberedSize());
+}
+
+// Sizes the window, and centres it with its frame in the desktop's usable area.
+void PlaceWindow(const SDL_Rect& usable, const Decorations& decorations, const OpeningSize& size) {
+  SDL_SetWindowSize(backend.window, size.width, size.height);
+  if (usable.w <= 0 || usable.h <= 0) return;
+  const int free_across = usable.w - size.width - decorations.left - decorations.right;
+  const int free_down = usable.h - size.height - decorations.top - decorations.bottom;
+  SDL_SetWindowPosition(backend.window, usable.x + decorations.left + std::max(0, free_across / 2),
+                        usable.y + decorations.top + std::max(0, free_down / 2));
+}
+
+// Once the window is shown the window manager has framed it, and SDL may now tell the frame.
+// Where the frame reaches past the usable area (its title bar taller than assumed, or the
+// position asked for taken as the frame's), the window is sized and centred again.
+void KeepFrameOnDesktop(const SDL_Rect& usable) {
+  const std::optional<Decorations> told = DecorationsTold(true);
+  if (!told || usable.w <= 0 || usable.h <= 0) return;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowPosition(backend.window, &x, &y);
+  SDL_GetWindowSize(backend.window, &width, &height);
+  const bool inside = x - told->left >= usable.x && y - told->top >= usable.y &&
+                      x + width + told->right <= usable.x + usable.w &&
+                      y + height + told->bottom <= usable.y + usable.h;
+  if (!inside) PlaceWindow(usable, *told, OpeningSizeOfWindow(usable, *told));
 }
 
 // The player's choice (the command line's, else the settings'), else the game's.
@@ -213,16 +270,45 @@ int InitializeMedia() {
   using namespace sdl_backend;
   backend.focused = true;
   backend.closed = false;
-  if (!TakeInstanceLock(backend.title)) return -1;
+  backend.raised_first_copy = false;
+  switch (TakeInstanceLock(backend.title)) {
+    case InstanceLock::kTaken: break;
+    case InstanceLock::kHeldElsewhere:
+      // The player wants the game they started: the copy already running shows itself.
+      backend.raised_first_copy = AskFirstCopyToRaise(backend.title);
+      if (backend.raised_first_copy) Inform("\"%s\" is already running: its window was raised", backend.title.c_str());
+      return -1;
+    case InstanceLock::kCannotBeTaken: return -1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
-  const SDL_Point size = OpeningSize();
-  backend.window = SDL_CreateWindow(
-      backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  // The window is made hidden, to be sized and placed once SDL can tell its decorations.
+  const SDL_Rect usable = UsableDesktop();
+  Decorations decorations = kAssumedDecorations;
+  OpeningSize size = OpeningSizeOfWindow(usable, decorations);
+  backend.window =
+      SDL_CreateWindow(backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                           (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!backend.window) return Fail("no window", SDL_GetError());
-  if (OpensFullscreen()) SDL_ShowCursor(SDL_DISABLE);
   SetIcon(backend.window, backend.icon_resource);
+  if (!OpensFullscreen()) {
+    if (const std::optional<Decorations> told = DecorationsTold(false)) {
+      decorations = *told;
+      size = OpeningSizeOfWindow(usable, decorations);
+    }
+    PlaceWindow(usable, decorations, size);
+  }
+  if (size.scale_refused) {
+    Inform("--scale %d does not fit the desktop's usable %d x %d: the window opens at %d x %d", backend.options.scale,
+           usable.w, usable.h, size.width, size.height);
+  }
+  SDL_ShowWindow(backend.window);
+  if (OpensFullscreen()) {
+    SDL_ShowCursor(SDL_DISABLE);
+  } else {
+    KeepFrameOnDesktop(usable);
+  }
   backend.renderer = CreateRenderer(backend.window);
   if (!backend.renderer) return Fail("no renderer", SDL_GetError());
   backend.back_buffer_format = BackBufferFormat();
