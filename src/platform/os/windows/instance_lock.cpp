@@ -1,5 +1,7 @@
 // A named mutex, named after the window title, is held while the game runs: a second copy finds
-// it there. It vanishes with the process, however that ends.
+// it there. It vanishes with the process, however that ends. The second copy brings the first's
+// window to the front itself: Windows lets the program the player just started give the
+// foreground away.
 #include "platform/os/instance_lock.h"
 
 #include "platform/common/diagnostics.h"
@@ -10,25 +12,38 @@ namespace {
 HANDLE instance_lock = nullptr;
 }  // namespace
 
-bool TakeInstanceLock(const std::string& name) {
+InstanceLock TakeInstanceLock(const std::string& name) {
   const std::wstring mutex_name = L"Local\\" + Wide(name);
   HANDLE lock = CreateMutexW(nullptr, FALSE, mutex_name.c_str());
   if (lock && GetLastError() != ERROR_ALREADY_EXISTS) {
     instance_lock = lock;
-    return true;
+    return InstanceLock::kTaken;
   }
   if (lock) {
     CloseHandle(lock);
-    Diagnose("\"%s\" is already running", name.c_str());
-  } else {
-    Diagnose("cannot tell whether \"%s\" is already running (error %lu)", name.c_str(), GetLastError());
+    return InstanceLock::kHeldElsewhere;
   }
-  return false;
+  Diagnose("cannot tell whether \"%s\" is already running (error %lu)", name.c_str(), GetLastError());
+  return InstanceLock::kCannotBeTaken;
 }
 
 void ReleaseInstanceLock() {
   if (instance_lock) CloseHandle(instance_lock);
   instance_lock = nullptr;
 }
+
+bool AskFirstCopyToRaise(const std::string& name) {
+  HWND window = FindWindowW(nullptr, Wide(name).c_str());
+  if (!window) {
+    Diagnose("\"%s\" is already running, but its window cannot be found", name.c_str());
+    return false;
+  }
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+  return true;
+}
+
+// The second copy raises the window itself: the first is never asked.
+bool RaiseAsked() { return false; }
 
 }  // namespace platform
