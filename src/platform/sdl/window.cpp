@@ -202,14 +202,21 @@ OpeningSize OpeningSizeOfWindow(const SDL_Rect& usable, const Decorations& decor
                        RememberedSize());
 }
 
-// Sizes the window, and centres it with its frame in the desktop's usable area.
-void PlaceWindow(const SDL_Rect& usable, const Decorations& decorations, const OpeningSize& size) {
-  SDL_SetWindowSize(backend.window, size.width, size.height);
-  if (usable.w <= 0 || usable.h <= 0) return;
+// Where the window goes for its frame to be centred in the desktop's usable area (SDL centres it
+// on the display where the usable area is unknown).
+SDL_Point CentredOnDesktop(const SDL_Rect& usable, const Decorations& decorations, const OpeningSize& size) {
+  if (usable.w <= 0 || usable.h <= 0) return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
   const int free_across = usable.w - size.width - decorations.left - decorations.right;
   const int free_down = usable.h - size.height - decorations.top - decorations.bottom;
-  SDL_SetWindowPosition(backend.window, usable.x + decorations.left + std::max(0, free_across / 2),
-                        usable.y + decorations.top + std::max(0, free_down / 2));
+  return {usable.x + decorations.left + std::max(0, free_across / 2),
+          usable.y + decorations.top + std::max(0, free_down / 2)};
+}
+
+// Sizes the window again, and centres it again with its frame.
+void PlaceWindow(const SDL_Rect& usable, const Decorations& decorations, const OpeningSize& size) {
+  SDL_SetWindowSize(backend.window, size.width, size.height);
+  const SDL_Point at = CentredOnDesktop(usable, decorations, size);
+  SDL_SetWindowPosition(backend.window, at.x, at.y);
 }
 
 // Once the window is shown the window manager has framed it, and SDL may now tell the frame.
@@ -282,22 +289,20 @@ int InitializeMedia() {
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
-  // The window is made hidden, to be sized and placed once SDL can tell its decorations.
+  // The window is made hidden, at the size and place that suit the decorations assumed, and
+  // sized and placed again where SDL tells its decorations before it is shown.
   const SDL_Rect usable = UsableDesktop();
-  Decorations decorations = kAssumedDecorations;
-  OpeningSize size = OpeningSizeOfWindow(usable, decorations);
-  backend.window =
-      SDL_CreateWindow(backend.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                           (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  OpeningSize size = OpeningSizeOfWindow(usable, kAssumedDecorations);
+  const SDL_Point at = CentredOnDesktop(usable, kAssumedDecorations, size);
+  backend.window = SDL_CreateWindow(backend.title.c_str(), at.x, at.y, size.width, size.height,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                        (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!backend.window) return Fail("no window", SDL_GetError());
   SetIcon(backend.window, backend.icon_resource);
-  if (!OpensFullscreen()) {
-    if (const std::optional<Decorations> told = DecorationsTold(false)) {
-      decorations = *told;
-      size = OpeningSizeOfWindow(usable, decorations);
-    }
-    PlaceWindow(usable, decorations, size);
+  const std::optional<Decorations> told = DecorationsTold(false);
+  if (told && !OpensFullscreen()) {
+    size = OpeningSizeOfWindow(usable, *told);
+    PlaceWindow(usable, *told, size);
   }
   if (size.scale_refused) {
     Inform("--scale %d does not fit the desktop's usable %d x %d: the window opens at %d x %d", backend.options.scale,
