@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/common/data_folder.h"
 #include "platform/common/diagnostics.h"
 #include "platform/os/files.h"
 
@@ -51,18 +52,17 @@ std::string FormatBestRun(const BestRun& best) {
 
 void LoadBestRun(const std::string& folder) {
   kept = BestRun{};
-  file = folder.empty() ? "" : (std::filesystem::path(folder) / kFileName).string();
+  file = folder.empty() ? "" : (PathOf(folder) / kFileName).u8string();
   std::error_code error;
-  if (file.empty() || !std::filesystem::exists(file, error)) return;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || std::filesystem::is_directory(file, error)) {
-    Diagnose("cannot read the best run %s: it is not a file", file.c_str());
+  if (file.empty() || !std::filesystem::exists(PathOf(file), error)) return;
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (std::filesystem::is_directory(PathOf(file), error) || !ReadFileWhole(file, bytes, why)) {
+    Diagnose("cannot read the best run %s: %s", file.c_str(), why.empty() ? "it is not a file" : why.c_str());
     return;
   }
   std::vector<std::string> problems;
-  kept = ParseBestRun(text.str(), file, problems);
+  kept = ParseBestRun(std::string(bytes.begin(), bytes.end()), file, problems);
   for (const std::string& problem : problems) Diagnose("%s; no best run is known", problem.c_str());
 }
 
@@ -74,7 +74,7 @@ bool OfferRun(int souls, const std::string& date) {
   if (file.empty()) return true;
   const std::string text = FormatBestRun(kept);
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+  std::filesystem::create_directories(PathOf(file).parent_path(), error);
   std::string why;
   if (error || !WriteFileWhole(file, std::vector<std::uint8_t>(text.begin(), text.end()), why)) {
     Diagnose("cannot keep the best run in %s: %s", file.c_str(), error ? error.message().c_str() : why.c_str());

@@ -25,7 +25,7 @@ bool IsAbsolutePath(const char* path) {
 
 bool HoldsGameFiles(const std::string& folder) {
   std::error_code error;
-  const std::filesystem::path files = std::filesystem::path(folder) / "file";
+  const std::filesystem::path files = PathOf(folder) / "file";
   // A folder named file/ alone (a player's own, in the home folder) is not the game's.
   return !folder.empty() && (std::filesystem::is_regular_file(files / "title.jpg", error) ||
                              std::filesystem::is_regular_file(files / "bg4.jpg", error));

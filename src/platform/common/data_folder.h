@@ -1,6 +1,7 @@
 #pragma once
 // The data folder: where the game's files are found, whatever folder the game is started from.
 // The game names its files relative to it ("file/title.jpg").
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ bool HoldsGameFiles(const std::string& folder);
 
 // The first of the places that holds the game's files.
 std::optional<std::string> FirstHoldingGameFiles(const std::vector<std::string>& places);
+
+// A path from the UTF-8 the game keeps its names in (on Windows a plain std::string would be
+// read in the system's ANSI code page).
+inline std::filesystem::path PathOf(const std::string& utf8) { return std::filesystem::u8path(utf8); }
 
 // Whether a path names its file from the root of a file system rather than from a folder:
 // "/x" and, on Windows, "C:\x", "C:/x", "\\server\x".

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/common/data_folder.h"
 #include "platform/common/diagnostics.h"
 #include "platform/common/mo_catalogue.h"
 #include "platform/os/files.h"
@@ -25,7 +26,7 @@ bool translating = false;
 // Reads <folder>/<language>/LC_MESSAGES/volukira.mo; false, with one line said, when it cannot
 // be used.
 bool OpenCatalogue(const std::string& folder, const std::string& language) {
-  const std::string path = (std::filesystem::path(folder) / language / "LC_MESSAGES" / "volukira.mo").string();
+  const std::string path = (PathOf(folder) / language / "LC_MESSAGES" / "volukira.mo").u8string();
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (ReadFileWhole(path, bytes, error) && catalogue.Load(std::move(bytes), error)) return true;
@@ -131,9 +132,9 @@ LanguageChoice ChooseLanguage(const std::string& option, const LocaleSettings& s
 std::vector<std::string> CataloguesIn(const std::string& folder) {
   std::vector<std::string> languages;
   std::error_code error;
-  for (const auto& language : std::filesystem::directory_iterator(folder, error)) {
+  for (const auto& language : std::filesystem::directory_iterator(PathOf(folder), error)) {
     if (std::filesystem::is_regular_file(language.path() / "LC_MESSAGES" / "volukira.mo", error)) {
-      languages.push_back(language.path().filename().string());
+      languages.push_back(language.path().filename().u8string());
     }
   }
   std::sort(languages.begin(), languages.end());

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/common/data_folder.h"
 #include "platform/common/diagnostics.h"
 #include "platform/common/language.h"
 #include "platform/os/files.h"
@@ -245,17 +246,17 @@ void LoadSettings(const std::string& folder, const Options& options) {
   kept = DefaultSettings();
   changed = false;
   told_unwritable = false;
-  file = folder.empty() ? "" : (std::filesystem::path(folder) / kFileName).string();
+  file = folder.empty() ? "" : (PathOf(folder) / kFileName).u8string();
   std::error_code error;
-  if (!file.empty() && std::filesystem::exists(file, error)) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || std::filesystem::is_directory(file, error)) {
-      Diagnose("cannot read the settings %s: it is not a file; the defaults hold", file.c_str());
+  if (!file.empty() && std::filesystem::exists(PathOf(file), error)) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (std::filesystem::is_directory(PathOf(file), error) || !ReadFileWhole(file, bytes, why)) {
+      Diagnose("cannot read the settings %s: %s; the defaults hold", file.c_str(),
+               why.empty() ? "it is not a file" : why.c_str());
     } else {
       std::vector<std::string> problems;
-      kept = ParseSettings(text.str(), file, problems);
+      kept = ParseSettings(std::string(bytes.begin(), bytes.end()), file, problems);
       for (const std::string& problem : problems) Diagnose("%s; the default holds", problem.c_str());
       Inform("settings from %s", file.c_str());
     }
@@ -272,7 +273,7 @@ void SaveChangedSettings() {
   changed = false;
   const std::string text = FormatSettings(kept);
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+  std::filesystem::create_directories(PathOf(file).parent_path(), error);
   std::string why;
   if (!error && WriteFileWhole(file, std::vector<std::uint8_t>(text.begin(), text.end()), why)) {
     Inform("settings written to %s", file.c_str());

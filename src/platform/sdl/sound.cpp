@@ -34,8 +34,8 @@ struct Sound {
 
 // Whether the file can be read at all (without an audio device nothing more is asked of it).
 bool Readable(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file) std::fclose(file);
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");  // UTF-8 names, on every system
+  if (file) SDL_RWclose(file);
   return file != nullptr;
 }
 
