@@ -301,6 +301,16 @@ GameRun EndGame(pid_t game, const std::filesystem::path& folder) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, take(folder / "out.txt"), take(folder / "err.txt")};
 }
 
+// A game being played, started from `folder` (made for it) with --verbose: its process once it
+// has started (its font said), or -1.
+pid_t StartPlaying(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  const pid_t playing = StartGame({"--data", SOURCE_DIR, "--verbose"}, folder);
+  if (playing > 0 && SaidWithin(folder, "volukira: font ")) return playing;
+  if (playing > 0) EndGame(playing, folder);
+  return -1;
+}
+
 int Occurrences(const std::string& text, const std::string& words) {
   int found = 0;
   for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++found;
@@ -310,10 +320,8 @@ int Occurrences(const std::string& text, const std::string& words) {
 // The one-copy rule is for the window: a verification runs beside a game being played.
 TEST_F(ProgramTest, VerifyingRunsBesideAGameBeingPlayed) {
   const std::filesystem::path playing_folder = folder_ / "playing";
-  std::filesystem::create_directories(playing_folder);
-  const pid_t playing = StartGame({"--data", SOURCE_DIR, "--verbose"}, playing_folder);
-  ASSERT_GT(playing, 0);
-  ASSERT_TRUE(SaidWithin(playing_folder, "volukira: font ")) << "the game to be played did not start";
+  const pid_t playing = StartPlaying(playing_folder);
+  ASSERT_GT(playing, 0) << "the game to be played did not start";
   const GameRun verified = RunGame({"--data", SOURCE_DIR, "--verify", REPLAYS_DIR "/closed-mid-run.vkr"}, Here());
   const GameRun played = EndGame(playing, playing_folder);
   EXPECT_EQ(played.status, 0) << played.err;
@@ -326,10 +334,8 @@ TEST_F(ProgramTest, VerifyingRunsBesideAGameBeingPlayed) {
 // or a word; with --verbose it says what it did, in one line.
 TEST_F(ProgramTest, ASecondCopyHasTheFirstRaisedAndEndsQuietly) {
   const std::filesystem::path playing_folder = folder_ / "playing";
-  std::filesystem::create_directories(playing_folder);
-  const pid_t playing = StartGame({"--data", SOURCE_DIR, "--verbose"}, playing_folder);
-  ASSERT_GT(playing, 0);
-  ASSERT_TRUE(SaidWithin(playing_folder, "volukira: font ")) << "the first copy did not start";
+  const pid_t playing = StartPlaying(playing_folder);
+  ASSERT_GT(playing, 0) << "the first copy did not start";
   const GameRun second = RunGame({"--data", SOURCE_DIR, "--record", PathOf("second.vkr")}, Here());
   const GameRun verbose = RunGame({"--data", SOURCE_DIR, "--verbose"}, Here());
   const GameRun first = EndGame(playing, playing_folder);
