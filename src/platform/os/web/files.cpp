@@ -1,0 +1,108 @@
+// Files are written as on any POSIX system, into the page's file system; a file of the player's
+// folder, once whole, is then copied into the browser's storage, where it outlives the page.
+#include "platform/os/files.h"
+
+#include <emscripten.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/os/web/page_folders.h"
+
+namespace platform {
+namespace {
+
+bool WriteAll(int descriptor, const std::vector<std::uint8_t>& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t done = write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    written += static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+// Hands the player's folder to the page's script, which stores it (one store at a time, the last
+// one taking every change).
+void KeepInBrowserStorage(const std::string& path) {
+  const std::string folder = std::string(kPlayerFolder) + "/";
+  if (path.compare(0, folder.size(), folder) != 0) return;
+  EM_ASM({
+    if (Module["keepPlayerFiles"]) Module["keepPlayerFiles"]();
+  });
+}
+
+}  // namespace
+
+bool BeginWholeFile(WholeFile& file, const std::string& target, std::string& error) {
+  std::string name = target + ".XXXXXX";
+  const int descriptor = mkostemp(name.data(), O_CLOEXEC);
+  if (descriptor < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  // mkostemp makes the file private; the game's files are the player's, as any file saved.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(descriptor, 0666 & ~mask);
+  file = {target, name, descriptor};
+  return true;
+}
+
+bool FinishWholeFile(WholeFile& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
+  const int descriptor = static_cast<int>(file.handle);
+  file.handle = -1;
+  const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
+  const int write_error = errno;
+  const bool closed = close(descriptor) == 0;
+  if (written && closed && rename(file.temporary.c_str(), file.target.c_str()) == 0) {
+    KeepInBrowserStorage(file.target);
+    return true;
+  }
+  error = std::strerror(written ? errno : write_error);
+  unlink(file.temporary.c_str());
+  return false;
+}
+
+void AbandonWholeFile(WholeFile& file) {
+  if (file.handle < 0) return;
+  close(static_cast<int>(file.handle));
+  unlink(file.temporary.c_str());
+  file.handle = -1;
+}
+
+bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bytes.clear();
+  std::uint8_t block[16384];
+  for (;;) {
+    const ssize_t got = read(descriptor, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = std::strerror(errno);
+      close(descriptor);
+      return false;
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), block, block + got);
+  }
+  close(descriptor);
+  return true;
+}
+
+bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error) {
+  WholeFile file;
+  return BeginWholeFile(file, target, error) && FinishWholeFile(file, bytes, error);
+}
+
+}  // namespace platform

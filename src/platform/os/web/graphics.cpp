@@ -1,0 +1,9 @@
+#include "platform/os/graphics.h"
+
+namespace platform {
+
+// The canvas draws with WebGL, which the browser runs on the GPU where there is one and on its own
+// rasteriser otherwise: either way it is the best the page has.
+bool AcceleratedRendererWorthTrying() { return true; }
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#include "platform/os/sleep.h"
+
+#include <emscripten.h>
+
+namespace platform {
+
+// The page's one thread must give the browser its turn while the game waits: the wait goes back to
+// the browser's event loop (the game resumes where it stood), so the page draws, hears keys and
+// plays sound meanwhile. A thread's sleep would spin the processor and freeze the page.
+void SleepFor(double seconds) {
+  const double milliseconds = seconds * 1000.0;
+  emscripten_sleep(milliseconds < 1.0 ? 0 : static_cast<unsigned>(milliseconds));
+}
+
+}  // namespace platform
