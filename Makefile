@@ -50,6 +50,7 @@ assets: test-deps
 	@$(CONFIGURE) > /dev/null
 	cmake --build $(BUILD) --target volukira_assetgen -j
 	./$(BUILD)/tools/assetgen/volukira_assetgen .
+	/usr/bin/python3 tools/font/make-font.py . .
 
 install: deps
 	@$(CONFIGURE) -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))" > /dev/null
