@@ -1,5 +1,5 @@
 # make run · make test · make bench · make assets · make install · make uninstall · make package ·
-# make windows · make test-windows
+# make windows · make test-windows · make web · make serve-web · make test-web
 BUILD := build
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 # make install PREFIX=… DESTDIR=…: where the game goes (DESTDIR, if given, is put before every path).
@@ -12,7 +12,8 @@ DESTDIR ?=
 PACKAGE_BUILD := build-package
 DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: run test bench assets deps test-deps package-deps install uninstall package windows test-windows
+.PHONY: run test bench assets deps test-deps package-deps install uninstall package windows test-windows \
+	web serve-web test-web
 # The Windows build: cross-compiled with MinGW-w64 against SDL2 and its companions built from
 # Debian's source packages (scripts/cross-libs.sh, cached outside the repository).
 WINDOWS_BUILD := build-windows
@@ -83,3 +84,23 @@ windows:
 # The Windows build under Wine: every recorded session verifies as the same.
 test-windows: windows
 	bash tests/windows/verify_replays.sh $(WINDOWS_BUILD)/volukira.exe
+
+# The browser build: Emscripten from Debian against the same libraries built for WebAssembly
+# (scripts/cross-libs.sh web). emcc runs its JavaScript tools with the machine's node, which finds
+# Debian's modules through NODE_PATH.
+WEB_BUILD := build-web
+WEB_ENV := $(if $(wildcard /usr/share/nodejs),NODE_PATH=/usr/share/nodejs)
+WEB_PORT ?= 8640
+
+web:
+	@bash scripts/install-deps.sh --web
+	@prefix=$$(bash scripts/cross-libs.sh web) && \
+		$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOLUKIRA_WERROR=ON \
+		-DVOLUKIRA_CROSS_PREFIX="$$prefix" > /dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
+	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/volukira.js $(WEB_BUILD)/volukira.wasm $(WEB_BUILD)/volukira.data
+
+# Serves build-web/ on this machine only: http://127.0.0.1:$(WEB_PORT)/
+serve-web: web
+	@echo "VOLUKIRA! in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1

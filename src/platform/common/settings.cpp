@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -114,8 +115,10 @@ Settings ParseSettings(const std::string& text, const std::string& file, std::ve
       {"keys", {kActionNames[0], kActionNames[1], kActionNames[2], kActionNames[3], kActionNames[4]}},
   };
   for (const auto& [name, node] : document) {
-    const auto known_section =
-        std::find_if(std::begin(known), std::end(known), [&](const auto& entry) { return name.str() == entry.first; });
+    // (a structured binding is named again for the lambdas: C++17 lets none of them capture one)
+    const std::string_view section_name = name.str();
+    const auto known_section = std::find_if(std::begin(known), std::end(known),
+                                            [&](const auto& entry) { return section_name == entry.first; });
     if (known_section == std::end(known)) {
       problems.push_back(Where(file, node) + "[" + std::string(name.str()) + "] is not a section of the settings");
       continue;
@@ -123,7 +126,8 @@ Settings ParseSettings(const std::string& text, const std::string& file, std::ve
     if (!node.is_table()) continue;
     for (const auto& [key, value] : *node.as_table()) {
       const std::vector<const char*>& keys = known_section->second;
-      if (std::none_of(keys.begin(), keys.end(), [&](const char* known_key) { return key.str() == known_key; })) {
+      const std::string_view key_name = key.str();
+      if (std::none_of(keys.begin(), keys.end(), [&](const char* known_key) { return key_name == known_key; })) {
         problems.push_back(Where(file, value) + std::string(name.str()) + "." + std::string(key.str()) +
                            " is not a setting");
       }

@@ -22,10 +22,6 @@ namespace {
 // backdrop's strips and the texts with their outlines come to under 200.
 constexpr std::size_t kMostCopiesInAFrame = 512;
 
-// Standing still, the game waits for messages; this often it looks whether a second copy of the
-// game asks for the window.
-constexpr int kStillLooksForASecondCopyEveryMilliseconds = 100;
-
 SDL_Color clear_colour{0, 0, 0, 255};
 bool clear_pending = false;
 SDL_Color pending_clear_colour{0, 0, 0, 255};

@@ -28,14 +28,15 @@ bool WriteAll(int descriptor, const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-// Hands the player's folder to the page's script, which stores it (one store at a time, the last
-// one taking every change).
+// Hands the player's folder to the page's script (pre.js), which stores it: one store at a time,
+// the last one taking every change.
+EM_JS(void, KeepPlayerFiles, (), {
+  if (Module["keepPlayerFiles"]) Module["keepPlayerFiles"]();
+});
+
 void KeepInBrowserStorage(const std::string& path) {
   const std::string folder = std::string(kPlayerFolder) + "/";
-  if (path.compare(0, folder.size(), folder) != 0) return;
-  EM_ASM({
-    if (Module["keepPlayerFiles"]) Module["keepPlayerFiles"]();
-  });
+  if (path.compare(0, folder.size(), folder) == 0) KeepPlayerFiles();
 }
 
 }  // namespace

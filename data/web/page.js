@@ -1,0 +1,155 @@
+// The page around the game: the download's progress, the start overlay that gives the game the
+// keyboard and the sound, full screen, the on-screen controls of touch devices, the verdict of a
+// verified session, the recording's download, and the worker that keeps the game for offline play.
+'use strict';
+
+const page = {
+  canvas: document.getElementById('canvas'),
+  loading: document.getElementById('loading'),
+  progress: document.getElementById('progress'),
+  start: document.getElementById('start'),
+  ended: document.getElementById('ended'),
+  recording: document.getElementById('recording'),
+  touch: document.getElementById('touch'),
+  fullscreen: document.getElementById('fullscreen'),
+  verdict: document.getElementById('verify-result'),
+  query: new URLSearchParams(location.search),
+};
+const verifying = page.query.has('verify');
+
+// The page's few words, in the browser's language where the game has it.
+const words = {
+  en: {start: 'Click, tap or press a key to play', ended: 'The game has ended.', again: 'Play again',
+    download: 'Download the recording', loading: 'Loading…', failed: 'The game cannot start: '},
+  ja: {start: 'クリック、タップ、またはキーを押してスタート', ended: 'ゲームは終了しました。', again: 'もう一度遊ぶ',
+    download: 'リプレイを保存', loading: '読み込み中…', failed: 'ゲームを開始できません: '},
+};
+const said = (navigator.language || 'en').toLowerCase().startsWith('ja') ? words.ja : words.en;
+document.documentElement.lang = said === words.ja ? 'ja' : 'en';
+document.getElementById('start-text').textContent = said.start;
+document.getElementById('ended-text').textContent = said.ended;
+document.getElementById('again').textContent = said.again;
+page.recording.textContent = said.download;
+
+// The download of the game's files: emcc's messages carry "(done/total)".
+function showStatus(text) {
+  const counts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+  if (counts) {
+    page.progress.max = Number(counts[2]);
+    page.progress.value = Number(counts[1]);
+  }
+}
+
+function started() {
+  page.loading.hidden = true;
+  // The first key, click or touch also wakes the browser's audio (SDL listens for it): a verified
+  // session is silent and needs none.
+  if (!verifying) page.start.hidden = false;
+}
+
+function leaveOverlay() {
+  if (page.start.hidden) return;
+  page.start.hidden = true;
+  page.canvas.focus();
+}
+for (const type of ['keydown', 'mousedown', 'touchstart']) {
+  window.addEventListener(type, leaveOverlay, {capture: true, passive: true});
+}
+
+function ended(status) {
+  page.start.hidden = true;
+  page.touch.hidden = true;
+  if (verifying) return;
+  const bytes = Module.recordedSession && Module.recordedSession();
+  if (bytes) {
+    const stamp = new Date().toISOString().replace(/[:.]/g, '-').slice(0, 19);
+    page.recording.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    page.recording.download = 'volukira-' + stamp + '.vkr';
+    page.recording.hidden = false;
+  }
+  page.ended.hidden = false;
+}
+document.getElementById('again').addEventListener('click', () => location.reload());
+
+var Module = {
+  canvas: page.canvas,
+  print(text) {
+    console.log(text);
+    if (verifying) page.verdict.textContent = text;
+  },
+  printErr(text) {
+    console.warn(text);
+  },
+  setStatus: showStatus,
+  onRuntimeInitialized: started,
+  onExit: ended,
+  onAbort(what) {
+    page.loading.hidden = false;
+    document.getElementById('loading-text').textContent = said.failed + what;
+  },
+};
+if (verifying) page.verdict.textContent = '';
+
+// Full screen: the page's, the canvas growing with it; the button or F11 (which the game handles
+// itself and the page leaves to it).
+page.fullscreen.addEventListener('click', () => {
+  if (document.fullscreenElement) document.exitFullscreen();
+  else document.documentElement.requestFullscreen().catch(() => {});
+  page.canvas.focus();
+});
+
+// The on-screen controls: shown on touch devices, at the first touch or where the device says it
+// has a touch screen. Each pad holds its key while any finger is on it, so that moving and jumping
+// go together; a tap elsewhere goes on from a screen (Return).
+const keys = {
+  ArrowLeft: {key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37},
+  ArrowRight: {key: 'ArrowRight', code: 'ArrowRight', keyCode: 39},
+  Space: {key: ' ', code: 'Space', keyCode: 32},
+  Enter: {key: 'Enter', code: 'Enter', keyCode: 13},
+};
+function sendKey(type, name) {
+  const key = keys[name];
+  window.dispatchEvent(new KeyboardEvent(type, {key: key.key, code: key.code, keyCode: key.keyCode, which: key.keyCode, bubbles: true}));
+}
+function showTouchControls() {
+  if (!verifying) page.touch.hidden = false;
+}
+if (navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches) showTouchControls();
+window.addEventListener('touchstart', showTouchControls, {passive: true, once: true});
+
+for (const pad of page.touch.querySelectorAll('.pad')) {
+  const fingers = new Set();
+  const name = pad.dataset.key;
+  const update = (event) => {
+    event.preventDefault();
+    const before = fingers.size;
+    for (const touch of event.changedTouches) {
+      if (event.type === 'touchstart') fingers.add(touch.identifier);
+      else fingers.delete(touch.identifier);
+    }
+    if (before === 0 && fingers.size > 0) sendKey('keydown', name);
+    if (before > 0 && fingers.size === 0) sendKey('keyup', name);
+    pad.classList.toggle('held', fingers.size > 0);
+  };
+  for (const type of ['touchstart', 'touchend', 'touchcancel']) pad.addEventListener(type, update, {passive: false});
+}
+const tapsOnTheField = new Set();
+page.canvas.addEventListener('touchstart', (event) => {
+  event.preventDefault();
+  for (const touch of event.changedTouches) tapsOnTheField.add(touch.identifier);
+  sendKey('keydown', 'Enter');
+}, {passive: false});
+for (const type of ['touchend', 'touchcancel']) {
+  page.canvas.addEventListener(type, (event) => {
+    for (const touch of event.changedTouches) tapsOnTheField.delete(touch.identifier);
+    if (tapsOnTheField.size === 0) sendKey('keyup', 'Enter');
+  });
+}
+
+// Offline after the first visit: the worker keeps the game's files (only where the browser allows
+// workers: a page served over https or from this machine).
+if ('serviceWorker' in navigator && !verifying) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn('no offline play: ' + error.message));
+  });
+}
