@@ -64,11 +64,12 @@ export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // Headless Chromium as a player's would be: audio only after a gesture. Its software WebGL stands
 // in for a GPU.
-export async function launch({userDataDir} = {}) {
+export async function launch({userDataDir, dumpio = false} = {}) {
   return puppeteer.launch({
     executablePath: chromiumPath,
     headless: true,
     userDataDir,
+    dumpio,
     args: [
       '--no-sandbox',
       '--autoplay-policy=document-user-activation-required',

@@ -29,6 +29,7 @@ FramePacer pacer(1, 1);
 bool pacing = true;
 
 void (*pause_watcher)() = nullptr;
+bool waited_since_pump = true;  // a frame's wait or a screen's wait came since the last pump
 int frames_hurried = 0;  // frames of a replay watched fast
 
 std::uint64_t TicksOf(double seconds) {
@@ -38,6 +39,7 @@ std::uint64_t TicksOf(double seconds) {
 // Sleeps until the deadline. A sleep wakes a little late (tens of microseconds here), far less
 // than the frame's slack; spinning to be closer would cost more CPU than the drawing does.
 void WaitUntil(std::uint64_t deadline) {
+  waited_since_pump = true;
   for (std::uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
     const double seconds = static_cast<double>(deadline - now) / static_cast<double>(SDL_GetPerformanceFrequency());
     platform::SleepFor(seconds);
@@ -239,6 +241,8 @@ void PresentFrame() {
 
 std::uint8_t PumpMessages(bool in_play) {
   using namespace sdl_backend;
+  if (!waited_since_pump) platform::LetTheSystemRun();
+  waited_since_pump = false;
   HandleEvents();
   if (PadAsksPause(in_play)) backend.pause_asked = true;
   // Paused, or while the window is in the background, the game stands still.

@@ -7,4 +7,7 @@ namespace platform {
 
 void SleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+// The system runs beside the game: nothing to give.
+void LetTheSystemRun() {}
+
 }  // namespace platform

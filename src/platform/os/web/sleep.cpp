@@ -12,4 +12,8 @@ void SleepFor(double seconds) {
   emscripten_sleep(milliseconds < 1.0 ? 0 : static_cast<unsigned>(milliseconds));
 }
 
+// A screen polling without a wait would hold the page's thread for ever: no key could reach it.
+// It gets the shortest turn the browser gives (a few milliseconds), no frame of the game's changed.
+void LetTheSystemRun() { emscripten_sleep(0); }
+
 }  // namespace platform

@@ -8,4 +8,7 @@ namespace platform {
 // SDL asks Windows for a timer of a millisecond while it runs, so a sleep wakes on time.
 void SleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+// The system runs beside the game: nothing to give.
+void LetTheSystemRun() {}
+
 }  // namespace platform
