@@ -92,13 +92,25 @@ WEB_BUILD := build-web
 WEB_ENV := $(if $(wildcard /usr/share/nodejs),NODE_PATH=/usr/share/nodejs)
 WEB_PORT ?= 8640
 
+WEB_CONFIGURE = prefix=$$(bash scripts/cross-libs.sh web) && \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOLUKIRA_WERROR=ON \
+	-DVOLUKIRA_CROSS_PREFIX="$$prefix"
+
 web:
 	@bash scripts/install-deps.sh --web
-	@prefix=$$(bash scripts/cross-libs.sh web) && \
-		$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOLUKIRA_WERROR=ON \
-		-DVOLUKIRA_CROSS_PREFIX="$$prefix" > /dev/null
+	@$(WEB_CONFIGURE) > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
-	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/volukira.js $(WEB_BUILD)/volukira.wasm $(WEB_BUILD)/volukira.data
+	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/volukira.js $(WEB_BUILD)/volukira.wasm $(WEB_BUILD)/volukira.data \
+		$(WEB_BUILD)/volukira-*-web.zip
+
+# The browser build in headless Chromium, driven by puppeteer-core (npm, in tests/web/): every
+# recorded session verified in the page, the page, touch, offline play, the zip.
+test-web:
+	@bash scripts/install-deps.sh --web-test
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@$(WEB_CONFIGURE) -DBUILD_TESTING=ON > /dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
+	cd $(WEB_BUILD) && ctest --output-on-failure -L web
 
 # Serves build-web/ on this machine only: http://127.0.0.1:$(WEB_PORT)/
 serve-web: web

@@ -8,6 +8,8 @@
 #                               needs to build SDL2 and its companions from Debian's source packages
 #   install-deps.sh --web       that, plus what the browser build needs: Emscripten, and the same for
 #                               scripts/cross-libs.sh
+#   install-deps.sh --web-test  that, plus what the browser build's tests need: Chromium, npm (for
+#                               puppeteer-core), ip and unshare (a network namespace for each test)
 set -euo pipefail
 
 packages=(
@@ -38,8 +40,13 @@ case "${1:-}" in
     )
     ;;
   --web) packages+=("${cross_tools[@]}" emscripten nodejs) ;;
+  --web-test)
+    packages+=("${cross_tools[@]}" emscripten nodejs chromium iproute2 util-linux)
+    # npm comes with a node that is not Debian's (and Debian's npm would not install beside it).
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
   *)
-    echo "usage: $0 [--package | --test | --windows | --web]" >&2
+    echo "usage: $0 [--package | --test | --windows | --web | --web-test]" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,7 @@
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const types = {
@@ -96,27 +97,179 @@ export async function openPage(browser, {viewport = {width: 960, height: 720}} =
   return {page, messages, errors};
 }
 
-// Waits until the game's canvas shows something (the title after the download), at most `seconds`.
+// Waits until the game has started (its files downloaded), at most `seconds`.
 export async function waitForGame(page, seconds = 120) {
-  await page.waitForFunction(() => document.getElementById('loading').hidden, {timeout: seconds * 1000});
+  const deadline = Date.now() + seconds * 1000;
+  while (!(await peek(page, "document.getElementById('loading').hidden"))) {
+    if (Date.now() > deadline) throw new Error(`the game did not start within ${seconds} s`);
+    await sleep(200);
+  }
 }
 
-// The canvas's pixels as the player sees them: a screenshot of the page, decoded in the page.
+// A PNG's pixels, {width, height, data: RGBA bytes}: 8 bits a channel, RGB or RGBA, not interlaced
+// (what Chromium's screenshots are).
+export function decodePng(png) {
+  let at = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const compressed = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const [depth, colour, , , interlace] = body.subarray(8, 13);
+      if (depth !== 8 || interlace !== 0 || (colour !== 2 && colour !== 6)) throw new Error('a PNG of a kind not read here');
+      channels = colour === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      compressed.push(body);
+    }
+    at += length + 12;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(compressed));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = rows.subarray(y * stride, (y + 1) * stride);
+    const above = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? out[x - channels] : 0;
+      const b = above[x];
+      const c = x >= channels ? above[x - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[x] = (line[x] + add) & 0xff;
+    }
+  }
+  const data = Buffer.alloc(width * height * 4);
+  for (let i = 0, j = 0; i < width * height; ++i, j += channels) {
+    data[i * 4] = rows[j];
+    data[i * 4 + 1] = rows[j + 1];
+    data[i * 4 + 2] = rows[j + 2];
+    data[i * 4 + 3] = channels === 4 ? rows[j + 3] : 255;
+  }
+  return {width, height, data};
+}
+
+// The page as the player sees it: a screenshot's pixels. (A hidden page is taken the slow way:
+// the fast one waits minutes for a frame a hidden page does not make.)
 export async function canvasPixels(page) {
-  const shot = await page.screenshot({encoding: 'base64', type: 'png'});
-  return page.evaluate(async (png) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + png;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const data = context.getImageData(0, 0, image.width, image.height).data;
-    return {width: image.width, height: image.height, data: Array.from(data)};
-  }, shot);
+  const hidden = (await peek(page, 'document.visibilityState')) === 'hidden';
+  const session = await page.createCDPSession();
+  try {
+    const {data} = await session.send('Page.captureScreenshot', {format: 'png', ...(hidden ? {} : {optimizeForSpeed: true})});
+    return decodePng(Buffer.from(data, 'base64'));
+  } finally {
+    await session.detach();
+  }
+}
+
+// The value of an expression in the page, asked without the user gesture puppeteer's evaluate
+// brings (which would let the page start its sound as if the player had pressed a key).
+export async function peek(page, expression) {
+  const session = await page.createCDPSession();
+  try {
+    const {result, exceptionDetails} = await session.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    return result.value;
+  } finally {
+    await session.detach();
+  }
 }
 
 export const buildFolder = process.env.VOLUKIRA_WEB_BUILD || path.resolve(import.meta.dirname ?? path.dirname(new URL(import.meta.url).pathname), '../../build-web');
 export const sourceFolder = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+
+export const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// The screenshot's pixels within the 640 × 640 field, which the page shows centred and as large as
+// fits: {size, at(x, y) -> [r, g, b]} in the screenshot's pixels.
+export function fieldOf(pixels) {
+  const size = Math.min(pixels.width, pixels.height);
+  const left = Math.floor((pixels.width - size) / 2);
+  const top = Math.floor((pixels.height - size) / 2);
+  return {
+    size,
+    left,
+    top,
+    at(x, y) {
+      const i = ((top + y) * pixels.width + left + x) * 4;
+      return [pixels.data[i], pixels.data[i + 1], pixels.data[i + 2]];
+    },
+  };
+}
+
+// How many colours the field shows (a plain screen has a few, the title's picture thousands).
+export function colourCount(pixels) {
+  const field = fieldOf(pixels);
+  const seen = new Set();
+  for (let y = 0; y < field.size; y += 2) {
+    for (let x = 0; x < field.size; x += 2) seen.add(field.at(x, y).join());
+  }
+  return seen.size;
+}
+
+// Where the angel is: the middle of the pixels of its hair's brown, which nothing else in the sky
+// has; null where none shows.
+export function angelPlace(pixels) {
+  const hair = [0xa6, 0x5c, 0x2a];
+  const field = fieldOf(pixels);
+  let x = 0;
+  let y = 0;
+  let count = 0;
+  for (let row = 0; row < field.size; ++row) {
+    for (let column = 0; column < field.size; ++column) {
+      const [r, g, b] = field.at(column, row);
+      if (Math.abs(r - hair[0]) + Math.abs(g - hair[1]) + Math.abs(b - hair[2]) <= 12) {
+        x += column;
+        y += row;
+        ++count;
+      }
+    }
+  }
+  return count < 8 ? null : {x: x / count, y: y / count, count};
+}
+
+// The field's mean brightness, 0 to 255.
+export function brightness(pixels) {
+  const field = fieldOf(pixels);
+  let sum = 0;
+  let count = 0;
+  for (let y = 0; y < field.size; y += 4) {
+    for (let x = 0; x < field.size; x += 4) {
+      const [r, g, b] = field.at(x, y);
+      sum += (r + g + b) / 3;
+      ++count;
+    }
+  }
+  return sum / count;
+}
+
+// The fraction of the field's sampled pixels that differ between two screenshots.
+export function changed(a, b) {
+  const first = fieldOf(a);
+  const second = fieldOf(b);
+  let differing = 0;
+  let count = 0;
+  for (let y = 0; y < first.size; y += 4) {
+    for (let x = 0; x < first.size; x += 4) {
+      if (first.at(x, y).join() !== second.at(x, y).join()) ++differing;
+      ++count;
+    }
+  }
+  return differing / count;
+}
