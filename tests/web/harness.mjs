@@ -224,24 +224,25 @@ export function colourCount(pixels) {
 }
 
 // Where the angel is: the middle of the pixels of its hair's brown, which nothing else in the sky
-// has; null where none shows.
+// has (the bars of the counts at the bottom are left out); null where none shows. Scaled smoothly,
+// the brown blends a little with its neighbours.
 export function angelPlace(pixels) {
   const hair = [0xa6, 0x5c, 0x2a];
   const field = fieldOf(pixels);
   let x = 0;
   let y = 0;
   let count = 0;
-  for (let row = 0; row < field.size; ++row) {
+  for (let row = 0; row < Math.floor(field.size * 0.85); ++row) {
     for (let column = 0; column < field.size; ++column) {
       const [r, g, b] = field.at(column, row);
-      if (Math.abs(r - hair[0]) + Math.abs(g - hair[1]) + Math.abs(b - hair[2]) <= 12) {
+      if (Math.abs(r - hair[0]) + Math.abs(g - hair[1]) + Math.abs(b - hair[2]) <= 30) {
         x += column;
         y += row;
         ++count;
       }
     }
   }
-  return count < 8 ? null : {x: x / count, y: y / count, count};
+  return count < 4 ? null : {x: x / count, y: y / count, count};
 }
 
 // The field's mean brightness, 0 to 255.
