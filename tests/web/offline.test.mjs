@@ -1,0 +1,56 @@
+// Offline after the first visit: the worker keeps the game's files, and a second visit with the
+// host gone and the network cut still starts the game.
+import {test} from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {serve, launch, openPage, waitForGame, canvasPixels, colourCount, sleep, peek, buildFolder} from './harness.mjs';
+
+const version = process.env.VOLUKIRA_VERSION || '1.0.0';
+
+test('a second visit without a network starts the game from the kept files', async () => {
+  // The browser's profile is kept between the visits, as a player's is.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'volukira-web-profile-'));
+  const server = await serve(buildFolder, {prefix: '/volukira/'});
+  const address = server.url('index.html');
+  let browser = await launch({userDataDir: profile});
+  try {
+    let tab = await openPage(browser);
+    await tab.page.goto(address);
+    await waitForGame(tab.page);
+    await peek(tab.page, 'navigator.serviceWorker.ready.then(() => true)');
+    const keptFiles = `caches.open('volukira-${version}').then((cache) => cache.keys()).then((kept) => kept.length)`;
+    const deadline = Date.now() + 120000;
+    while ((await peek(tab.page, keptFiles)) < 11) {
+      assert.ok(Date.now() < deadline, 'the worker kept the game\u2019s files within 2 minutes');
+      await sleep(500);
+    }
+    assert.deepEqual(tab.errors, []);
+    await browser.close();
+
+    await server.close();
+    browser = await launch({userDataDir: profile});
+    tab = await openPage(browser);
+    await tab.page.setOfflineMode(true);
+    await tab.page.goto(address);
+    await waitForGame(tab.page);
+    await sleep(1500);
+    assert.ok(colourCount(await canvasPixels(tab.page)) > 2000, 'the title shows');
+    // The worker answered for the host that is gone: only the failed fetches it fell back from
+    // are reported.
+    assert.deepEqual(tab.errors.filter((error) => !/ERR_INTERNET_DISCONNECTED|ERR_CONNECTION_REFUSED|Failed to load resource/.test(error)), []);
+  } finally {
+    await browser.close();
+    await server.close().catch(() => {});
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+});
+
+test('the worker keeps every file the page loads, under the version\u2019s name', () => {
+  const worker = fs.readFileSync(path.join(buildFolder, 'service-worker.js'), 'utf8');
+  assert.match(worker, new RegExp(`const kept = 'volukira-${version.replace(/\./g, '\\.')}'`));
+  for (const file of ['index.html', 'page.js', 'page.css', 'volukira.js', 'volukira.wasm', 'volukira.data', 'manifest.webmanifest']) {
+    assert.ok(worker.includes(`'${file}'`), file);
+  }
+});
