@@ -16,13 +16,14 @@ const page = {
   query: new URLSearchParams(location.search),
 };
 const verifying = page.query.has('verify');
+const recording = page.query.has('record') && !verifying && !page.query.has('replay');
 
 // The page's few words, in the browser's language where the game has it.
 const words = {
   en: {start: 'Click, tap or press a key to play', ended: 'The game has ended.', again: 'Play again',
-    download: 'Download the recording', loading: 'Loading…', failed: 'The game cannot start: '},
+    download: 'Download the recording', stop: 'Stop and save the recording', failed: 'The game cannot start: '},
   ja: {start: 'クリック、タップ、またはキーを押してスタート', ended: 'ゲームは終了しました。', again: 'もう一度遊ぶ',
-    download: 'リプレイを保存', loading: '読み込み中…', failed: 'ゲームを開始できません: '},
+    download: 'リプレイをダウンロード', stop: '録画を終えて保存', failed: 'ゲームを開始できません: '},
 };
 const said = (navigator.language || 'en').toLowerCase().startsWith('ja') ? words.ja : words.en;
 document.documentElement.lang = said === words.ja ? 'ja' : 'en';
@@ -30,6 +31,8 @@ document.getElementById('start-text').textContent = said.start;
 document.getElementById('ended-text').textContent = said.ended;
 document.getElementById('again').textContent = said.again;
 page.recording.textContent = said.download;
+const stopRecording = document.getElementById('stop-recording');
+stopRecording.textContent = said.stop;
 
 // The download of the game's files: emcc's messages carry "(done/total)".
 function showStatus(text) {
@@ -45,6 +48,7 @@ function started() {
   // The first key, click or touch also wakes the browser's audio (SDL listens for it): a verified
   // session is silent and needs none.
   if (!verifying) page.start.hidden = false;
+  if (recording) stopRecording.hidden = false;
 }
 
 function leaveOverlay() {
@@ -56,9 +60,10 @@ for (const type of ['keydown', 'mousedown', 'touchstart']) {
   window.addEventListener(type, leaveOverlay, {capture: true, passive: true});
 }
 
-function ended(status) {
+function ended() {
   page.start.hidden = true;
   page.touch.hidden = true;
+  stopRecording.hidden = true;
   if (verifying) return;
   const bytes = Module.recordedSession && Module.recordedSession();
   if (bytes) {
@@ -106,11 +111,24 @@ const keys = {
   ArrowRight: {key: 'ArrowRight', code: 'ArrowRight', keyCode: 39},
   Space: {key: ' ', code: 'Space', keyCode: 32},
   Enter: {key: 'Enter', code: 'Enter', keyCode: 13},
+  Control: {key: 'Control', code: 'ControlLeft', keyCode: 17},
+  KeyQ: {key: 'q', code: 'KeyQ', keyCode: 81},
 };
 function sendKey(type, name) {
   const key = keys[name];
-  window.dispatchEvent(new KeyboardEvent(type, {key: key.key, code: key.code, keyCode: key.keyCode, which: key.keyCode, bubbles: true}));
+  const control = name === 'KeyQ';
+  window.dispatchEvent(new KeyboardEvent(type, {key: key.key, code: key.code, keyCode: key.keyCode, which: key.keyCode,
+    ctrlKey: control, bubbles: true}));
 }
+// A recorded session is complete once the game ends: the game ends as when its window is closed
+// (Ctrl+Q, which a page cannot be closed with), and the file is then offered.
+stopRecording.addEventListener('click', () => {
+  sendKey('keydown', 'Control');
+  sendKey('keydown', 'KeyQ');
+  sendKey('keyup', 'KeyQ');
+  sendKey('keyup', 'Control');
+});
+
 function showTouchControls() {
   if (!verifying) page.touch.hidden = false;
 }

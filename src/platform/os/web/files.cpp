@@ -48,10 +48,9 @@ bool BeginWholeFile(WholeFile& file, const std::string& target, std::string& err
     error = std::strerror(errno);
     return false;
   }
-  // mkostemp makes the file private; the game's files are the player's, as any file saved.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
+  // mkostemp makes the file private; it is made readable as any file saved. (The page's file
+  // system has no umask worth asking: Emscripten's is 0777, which would leave no one reading it.)
+  fchmod(descriptor, 0644);
   file = {target, name, descriptor};
   return true;
 }
