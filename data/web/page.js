@@ -88,6 +88,10 @@ var Module = {
   setStatus: showStatus,
   onRuntimeInitialized: started,
   onExit: ended,
+  // The recorded session is written once the game has ended.
+  onWholeFile(path) {
+    if (recording && path === volukiraRecordingFile) ended();
+  },
   onAbort(what) {
     page.loading.hidden = false;
     document.getElementById('loading-text').textContent = said.failed + what;

@@ -28,15 +28,17 @@ bool WriteAll(int descriptor, const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-// Hands the player's folder to the page's script (pre.js), which stores it: one store at a time,
-// the last one taking every change.
-EM_JS(void, KeepPlayerFiles, (), {
-  if (Module["keepPlayerFiles"]) Module["keepPlayerFiles"]();
+// Tells the page's script (pre.js, page.js) that a file stands whole under its name: the player's
+// folder is then stored by the browser (one store at a time, the last one taking every change), and
+// a recorded session is offered for download.
+EM_JS(void, AnnounceWholeFile, (const char* path, int in_player_folder), {
+  if (in_player_folder && Module["keepPlayerFiles"]) Module["keepPlayerFiles"]();
+  if (Module["onWholeFile"]) Module["onWholeFile"](UTF8ToString(path));
 });
 
-void KeepInBrowserStorage(const std::string& path) {
+void Announce(const std::string& path) {
   const std::string folder = std::string(kPlayerFolder) + "/";
-  if (path.compare(0, folder.size(), folder) == 0) KeepPlayerFiles();
+  AnnounceWholeFile(path.c_str(), path.compare(0, folder.size(), folder) == 0);
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ bool FinishWholeFile(WholeFile& file, const std::vector<std::uint8_t>& bytes, st
   const int write_error = errno;
   const bool closed = close(descriptor) == 0;
   if (written && closed && rename(file.temporary.c_str(), file.target.c_str()) == 0) {
-    KeepInBrowserStorage(file.target);
+    Announce(file.target);
     return true;
   }
   error = std::strerror(written ? errno : write_error);
