@@ -65,7 +65,7 @@ export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // Headless Chromium as a player's would be: audio only after a gesture. Its software WebGL stands
 // in for a GPU.
-export async function launch({userDataDir, dumpio = false} = {}) {
+export async function launch({userDataDir, dumpio = false, args = []} = {}) {
   return puppeteer.launch({
     executablePath: chromiumPath,
     headless: true,
@@ -78,6 +78,7 @@ export async function launch({userDataDir, dumpio = false} = {}) {
       '--enable-unsafe-swiftshader',
       '--no-first-run',
       '--disable-dev-shm-usage',
+      ...args,
     ],
   });
 }
