@@ -1,5 +1,5 @@
 # make run · make test · make bench · make assets · make install · make uninstall · make package ·
-# make windows · make test-windows · make web · make serve-web · make test-web
+# make windows · make test-windows · make web · make serve-web · make test-web · make bench-web
 BUILD := build
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 # make install PREFIX=… DESTDIR=…: where the game goes (DESTDIR, if given, is put before every path).
@@ -13,7 +13,7 @@ PACKAGE_BUILD := build-package
 DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 .PHONY: run test bench assets deps test-deps package-deps install uninstall package windows test-windows \
-	web serve-web test-web
+	web serve-web test-web bench-web
 # The Windows build: cross-compiled with MinGW-w64 against SDL2 and its companions built from
 # Debian's source packages (scripts/cross-libs.sh, cached outside the repository).
 WINDOWS_BUILD := build-windows
@@ -116,3 +116,12 @@ test-web:
 serve-web: web
 	@echo "VOLUKIRA! in the browser: http://127.0.0.1:$(WEB_PORT)/"
 	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The game's page against a minimal SDL program's page built the same way, in headless Chromium:
+# time to the first frame, CPU in play, the download gzipped, peak memory (median of 5 runs each).
+bench-web:
+	@bash scripts/install-deps.sh --web-test
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@$(WEB_CONFIGURE) -DVOLUKIRA_BENCHMARKS=ON > /dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
+	node bench/web/bench.mjs $(WEB_BUILD) 5
