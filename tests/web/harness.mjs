@@ -20,13 +20,19 @@ const types = {
 };
 
 // Serves `root` under the address's `prefix` (a host's sub-folder, "/" for its top), and each of
-// `more` ({"/tests/replays/": folder}) under its own; every other path is not found.
-export async function serve(root, {prefix = '/', more = {}} = {}) {
+// `more` ({"/tests/replays/": folder}) under its own; every other path is not found. `replaced`
+// ({path: text}, which the test may change) answers a path with a text of its own.
+export async function serve(root, {prefix = '/', more = {}, replaced = {}} = {}) {
   const folders = [[prefix, root], ...Object.entries(more)].sort((a, b) => b[0].length - a[0].length);
   const requests = [];
   const server = http.createServer((request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     requests.push(pathname);
+    if (pathname in replaced) {
+      response.writeHead(200, {'content-type': types[path.extname(pathname)], 'cache-control': 'no-cache'});
+      response.end(replaced[pathname]);
+      return;
+    }
     const place = folders.find(([under]) => pathname.startsWith(under));
     let file = null;
     if (place) {

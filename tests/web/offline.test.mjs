@@ -47,10 +47,33 @@ test('a second visit without a network starts the game from the kept files', asy
   }
 });
 
-test('the worker keeps every file the page loads, under the version\u2019s name', () => {
+test('a new version replaces the files kept by the last one', async () => {
   const worker = fs.readFileSync(path.join(buildFolder, 'service-worker.js'), 'utf8');
-  assert.match(worker, new RegExp(`const kept = 'volukira-${version.replace(/\./g, '\\.')}'`));
-  for (const file of ['index.html', 'page.js', 'page.css', 'volukira.js', 'volukira.wasm', 'volukira.data', 'manifest.webmanifest']) {
-    assert.ok(worker.includes(`'${file}'`), file);
+  const replaced = {'/volukira/service-worker.js': worker};
+  const server = await serve(buildFolder, {prefix: '/volukira/', replaced});
+  const browser = await launch();
+  try {
+    const {page, errors} = await openPage(browser);
+    await page.goto(server.url('index.html'));
+    await waitForGame(page);
+    const keptBy = "caches.keys().then((names) => Promise.all(names.map((name) => caches.open(name).then((cache) => cache.keys()).then((kept) => name + ':' + kept.length))))";
+    const waitFor = async (expected) => {
+      const deadline = Date.now() + 120000;
+      let kept;
+      while (JSON.stringify(kept = await peek(page, keptBy)) !== JSON.stringify(expected)) {
+        assert.ok(Date.now() < deadline, `kept ${JSON.stringify(kept)}, not ${JSON.stringify(expected)}`);
+        await sleep(500);
+      }
+    };
+    await waitFor([`volukira-${version}:11`]);
+    // The next version: its worker is another file, under another name.
+    replaced['/volukira/service-worker.js'] = worker.replace(`'volukira-${version}'`, "'volukira-next'");
+    await page.reload();
+    await waitForGame(page);
+    await waitFor(['volukira-next:11']);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await server.close();
   }
 });
