@@ -230,26 +230,31 @@ export function colourCount(pixels) {
   return seen.size;
 }
 
-// Where the angel is: the middle of the pixels of its hair's brown, which nothing else in the sky
-// has (the bars of the counts at the bottom are left out); null where none shows. Scaled smoothly,
-// the brown blends a little with its neighbours.
+// Where the angel is: the middle of the pixels of its hair's brown, which little else in the sky
+// has (the bars of the counts at the bottom are left out): the brown pixels' median, then the middle
+// of those near it, so that a stray pixel of a soul's flame does not move it. null where none shows.
+// Scaled smoothly, the brown blends a little with its neighbours.
 export function angelPlace(pixels) {
   const hair = [0xa6, 0x5c, 0x2a];
   const field = fieldOf(pixels);
-  let x = 0;
-  let y = 0;
-  let count = 0;
+  const found = [];
   for (let row = 0; row < Math.floor(field.size * 0.85); ++row) {
     for (let column = 0; column < field.size; ++column) {
       const [r, g, b] = field.at(column, row);
-      if (Math.abs(r - hair[0]) + Math.abs(g - hair[1]) + Math.abs(b - hair[2]) <= 30) {
-        x += column;
-        y += row;
-        ++count;
-      }
+      if (Math.abs(r - hair[0]) + Math.abs(g - hair[1]) + Math.abs(b - hair[2]) <= 30) found.push([column, row]);
     }
   }
-  return count < 4 ? null : {x: x / count, y: y / count, count};
+  if (found.length < 4) return null;
+  const middle = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const mx = middle(found.map(([x]) => x));
+  const my = middle(found.map(([, y]) => y));
+  const reach = field.size * 0.06;  // about the angel's size
+  const near = found.filter(([x, y]) => Math.abs(x - mx) <= reach && Math.abs(y - my) <= reach);
+  return {
+    x: near.reduce((sum, [x]) => sum + x, 0) / near.length,
+    y: near.reduce((sum, [, y]) => sum + y, 0) / near.length,
+    count: near.length,
+  };
 }
 
 // The field's mean brightness, 0 to 255.
