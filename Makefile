@@ -114,8 +114,7 @@ test-web:
 
 # Serves build-web/ on this machine only: http://127.0.0.1:$(WEB_PORT)/
 serve-web: web
-	@echo "VOLUKIRA! in the browser: http://127.0.0.1:$(WEB_PORT)/"
-	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	node scripts/serve-web.mjs $(WEB_BUILD) $(WEB_PORT)
 
 # The game's page against a minimal SDL program's page built the same way, in headless Chromium:
 # time to the first frame, CPU in play, the download gzipped, peak memory (median of 5 runs each).

@@ -1,71 +1,12 @@
 // What the page's tests share: the built page served from this machine (a small static server in
 // the test's own process), Debian's Chromium started headless with the autoplay policy of a player's
 // browser, and the page's console kept.
-import http from 'node:http';
-import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import {serve} from '../../scripts/serve-web.mjs';
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.vkr': 'application/octet-stream',
-  '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
-
-// Serves `root` under the address's `prefix` (a host's sub-folder, "/" for its top), and each of
-// `more` ({"/tests/replays/": folder}) under its own; every other path is not found. `replaced`
-// ({path: text}, which the test may change) answers a path with a text of its own.
-export async function serve(root, {prefix = '/', more = {}, replaced = {}} = {}) {
-  const folders = [[prefix, root], ...Object.entries(more)].sort((a, b) => b[0].length - a[0].length);
-  const requests = [];
-  const server = http.createServer((request, response) => {
-    const pathname = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    requests.push(pathname);
-    if (pathname in replaced) {
-      response.writeHead(200, {'content-type': types[path.extname(pathname)], 'cache-control': 'no-cache'});
-      response.end(replaced[pathname]);
-      return;
-    }
-    const place = folders.find(([under]) => pathname.startsWith(under));
-    let file = null;
-    if (place) {
-      const relative = pathname.slice(place[0].length) || 'index.html';
-      const resolved = path.resolve(place[1], relative);
-      if (resolved.startsWith(path.resolve(place[1]) + path.sep) && fs.existsSync(resolved) && fs.statSync(resolved).isFile()) {
-        file = resolved;
-      }
-    }
-    if (!file) {
-      response.writeHead(404, {'content-type': 'text/plain'});
-      response.end('not found');
-      return;
-    }
-    response.writeHead(200, {
-      'content-type': types[path.extname(file)] || 'application/octet-stream',
-      'content-length': fs.statSync(file).size,
-      'cache-control': 'no-cache',
-    });
-    fs.createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  return {
-    origin,
-    url: (relative = '') => origin + prefix + relative,
-    requests,
-    close: () => new Promise((resolve) => {
-      server.closeAllConnections();
-      server.close(resolve);
-    }),
-  };
-}
+export {serve};
 
 export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
@@ -198,7 +139,7 @@ export async function peek(page, expression) {
   }
 }
 
-export const buildFolder = process.env.VOLUKIRA_WEB_BUILD || path.resolve(import.meta.dirname ?? path.dirname(new URL(import.meta.url).pathname), '../../build-web');
+export const buildFolder = process.env.VOLUKIRA_WEB_BUILD || path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../build-web');
 export const sourceFolder = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 
 export const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
