@@ -99,13 +99,25 @@ var Module = {
 };
 if (verifying) page.verdict.textContent = '';
 
-// Full screen: the page's, the canvas growing with it; the button or F11 (which the game handles
-// itself and the page leaves to it).
-page.fullscreen.addEventListener('click', () => {
-  if (document.fullscreenElement) document.exitFullscreen();
+// Full screen: the page's, the canvas growing with it, by the button, F11 or Alt+Enter (the keys
+// the game has on the desktop, taken here before the game sees them: a page can only be made full
+// screen by the page).
+function switchFullScreen() {
+  if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   else document.documentElement.requestFullscreen().catch(() => {});
   page.canvas.focus();
-});
+}
+page.fullscreen.addEventListener('click', switchFullScreen);
+window.addEventListener('keydown', (event) => {
+  const asked = event.key === 'F11' || (event.key === 'Enter' && event.altKey);
+  if (!asked || !event.isTrusted) return;
+  event.preventDefault();
+  event.stopPropagation();
+  if (!event.repeat) switchFullScreen();
+}, {capture: true});
+window.addEventListener('keyup', (event) => {
+  if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) event.stopPropagation();
+}, {capture: true});
 
 // The on-screen controls: shown on touch devices, at the first touch or where the device says it
 // has a touch screen. Each pad holds its key while any finger is on it, so that moving and jumping

@@ -99,6 +99,16 @@ test('a hidden page pauses the game, which goes on when the page is back', async
   assert.ok(changed(back, await canvasPixels(tab.page)) > 0.01, 'play goes on');
 });
 
+test('F11 makes the page full screen, the field with it, and back', async () => {
+  await tab.page.keyboard.press('F11');
+  await sleep(700);
+  assert.equal(await peek(tab.page, '!!document.fullscreenElement'), true);
+  assert.ok(angelPlace(await canvasPixels(tab.page)), 'the field shows in full screen');
+  await tab.page.keyboard.press('F11');
+  await sleep(700);
+  assert.equal(await peek(tab.page, '!!document.fullscreenElement'), false);
+});
+
 test('the console had no error', () => {
   assert.deepEqual(tab.errors, []);
 });
