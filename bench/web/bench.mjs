@@ -5,6 +5,7 @@
 //                 play after its two screens; the minimal program drawing), as a share of one core
 //   download      the bytes the page loads, gzipped as a web server would send them
 //   peak memory   the WebAssembly memory and the JavaScript heap, at their largest
+// and the game's frames shown a second in play, by its own clock (60 whatever the display's rate).
 // Usage: node bench.mjs BUILD_WEB [RUNS]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -22,6 +23,14 @@ const markFirstFrame = `
     const context = getContext.apply(this, args);
     if (context && !context.__marked && /webgl/.test(args[0])) {
       context.__marked = true;
+      // The game draws each frame into its back buffer and then shows it on the canvas, binding
+      // the canvas's own framebuffer once a frame.
+      window.__shown = 0;
+      const bind = context.bindFramebuffer.bind(context);
+      context.bindFramebuffer = (target, framebuffer) => {
+        if (framebuffer === null) window.__shown += 1;
+        return bind(target, framebuffer);
+      };
       for (const name of ['clear', 'drawArrays', 'drawElements']) {
         const original = context[name].bind(context);
         context[name] = (...drawn) => {
@@ -66,12 +75,14 @@ async function measure(browser, server, {page: address, play}) {
   if (play) await play(page);
   const browserSession = await browser.target().createCDPSession();
   const cpuBefore = await processTime(browserSession);
+  const shownBefore = await peek(page, 'window.__shown');
   const before = performance.now();
   for (let i = 0; i < playSeconds * 4; ++i) {
     await sample();
     await sleep(250);
   }
   const cpu = (await processTime(browserSession)) - cpuBefore;
+  const shown = (await peek(page, 'window.__shown')) - shownBefore;
   const elapsed = (performance.now() - before) / 1000;
   const download = server.requests.slice(served).reduce((sum, request) => {
     const file = path.join(build, request.slice(1) || 'index.html');
@@ -79,7 +90,7 @@ async function measure(browser, server, {page: address, play}) {
   }, 0);
   await browserSession.detach();
   await page.close();
-  return {firstFrame, cpu: cpu / elapsed, download, wasm: peak.wasm, heap: peak.heap};
+  return {firstFrame, cpu: cpu / elapsed, frames: shown / elapsed, download, wasm: peak.wasm, heap: peak.heap};
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -120,6 +131,7 @@ const rows = [
 ];
 console.log(`The browser build against a minimal SDL program, headless Chromium, median of ${runs} runs each`);
 console.log(`${'measure'.padEnd(26)}${'game'.padStart(22)}${'minimal'.padStart(22)}${'ratio'.padStart(10)}`);
+console.log(`the game's frames shown in play: ${median(results.game.map((result) => result.frames)).toFixed(1)} a second`);
 for (const [label, key, show] of rows) {
   const game = median(results.game.map((result) => result[key]));
   const minimal = median(results.minimal.map((result) => result[key]));
