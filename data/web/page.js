@@ -59,6 +59,14 @@ function leaveOverlay() {
 for (const type of ['keydown', 'mousedown', 'touchstart']) {
   window.addEventListener(type, leaveOverlay, {capture: true, passive: true});
 }
+// A player with a pad alone: any of its buttons takes the overlay away too.
+const padWatch = setInterval(() => {
+  if (page.start.hidden && !page.loading.hidden) return;
+  const pressed = Array.from(navigator.getGamepads ? navigator.getGamepads() : []).some(
+    (pad) => pad && pad.buttons.some((button) => button.pressed));
+  if (pressed) leaveOverlay();
+  if (page.start.hidden && page.loading.hidden) clearInterval(padWatch);
+}, 200);
 
 function ended() {
   page.start.hidden = true;
