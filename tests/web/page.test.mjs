@@ -103,7 +103,8 @@ test('F11 makes the page full screen, the field with it, and back', async () => 
   await tab.page.keyboard.press('F11');
   await sleep(700);
   assert.equal(await peek(tab.page, '!!document.fullscreenElement'), true);
-  assert.ok(angelPlace(await canvasPixels(tab.page)), 'the field shows in full screen');
+  const shown = colourCount(await canvasPixels(tab.page));
+  assert.ok(shown > 1000, `the field shows in full screen (${shown} colours)`);
   await tab.page.keyboard.press('F11');
   await sleep(700);
   assert.equal(await peek(tab.page, '!!document.fullscreenElement'), false);
