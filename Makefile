@@ -90,8 +90,11 @@ windows: windows-deps
 	@ls -l $(WINDOWS_BUILD)/volukira.exe $(WINDOWS_BUILD)/volukira-*-windows-x64*
 
 # The Windows build under Wine: the game's and the common part's tests, every recorded session
-# verified, the zip's contents, and the program on a virtual X server.
+# verified, the zip's contents, the program on a virtual X server, and a session it records
+# verified by the Linux build.
 test-windows: test-deps windows-deps
-	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON > /dev/null
+	@$(CONFIGURE) > /dev/null
+	cmake --build $(BUILD) --target volukira -j
+	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_LINUX_GAME="$(abspath $(BUILD))/volukira" > /dev/null
 	cmake --build $(WINDOWS_BUILD) -j
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2

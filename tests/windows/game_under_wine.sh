@@ -9,12 +9,13 @@
 # Usage: game_under_wine.sh ZIP NAME SHOTS   (run from the repository root, with WINEPREFIX the
 #   run's Wine folder, whose virtual X server it uses)
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 zip=$(realpath "$1")
 name=$2
 shots=$3
 : "${WINEPREFIX:?the Wine folder to use}"
-source tests/e2e/session.sh
-source tests/windows/wine_env.sh "$WINEPREFIX"
+source "$here/../e2e/session.sh"
+source "$here/wine_env.sh" "$WINEPREFIX"
 [ -n "${DISPLAY:-}" ] || fail "the Wine folder has no virtual X server (tests/windows/wine_folder.sh)"
 rm -rf "$shots"
 mkdir -p "$shots"
@@ -37,21 +38,14 @@ game_pid=$!
 within 600 window_or_end
 [ -n "$window" ] || fail "no window titled VOLUKIRA! appeared"
 xprop -id "$window" _NET_WM_ICON | grep -q "Icon (" || fail "the window has no icon"
-read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+source "$here/window_checks.sh"
+read_window_size
 [ "${width:-0}" -ge 640 ] && [ "$width" -eq "$height" ] || fail "the window is $width x $height, not a square of the field"
 
-# A pixel of the field (given in the field's 640 x 640) as RRGGBB, from a screenshot of the window.
-shot() { import -window "$window" "$shots/$1.png" 2>/dev/null; }
-pixel() { convert "$shots/$1.png" -format "%[hex:p{$(($2 * width / 640)),$(($3 * height / 640))}]" info: | cut -c1-6; }
-light() { local c; c=$(pixel "$1" "$2" "$3") && (( 16#${c:0:2} > 160 && 16#${c:2:2} > 160 && 16#${c:4:2} > 160 )); }
-colours() { identify -format '%k' "$shots/$1.png"; }
-brightness() { convert "$shots/$1.png" -colorspace Gray -format '%[fx:int(mean*255)]' info:; }
-press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"; }
 before_failing() { shot failure; }
 
 xdotool windowfocus --sync "$window" || fail "could not focus the window"
-title_shown() { shot title && (( $(colours title) > 2000 )) && ! light title 20 630; }
-within 100 title_shown || fail "the title does not show: $(colours title) colours, $(pixel title 20 630) at (20, 630)"
+within 300 title_shown || fail "the title does not show: $(colours title) colours, $(pixel title 20 630) at (20, 630)"
 
 timeout 60 wine "$exe" >"$work/second-copy.log" 2>&1
 status=$?
@@ -62,12 +56,7 @@ windows=$(xdotool search --onlyvisible --name '^VOLUKIRA!$' | wc -l)
 [ "$windows" -eq 1 ] || fail "$windows windows titled VOLUKIRA! after the second copy, not 1"
 
 xdotool windowfocus --sync "$window" || fail "could not focus the window again"
-press Return
-within 50 eval 'shot instructions && [ "$(pixel instructions 20 20)" = FFFFFF ]' ||
-  fail "Return on the title did not show the instructions: $(pixel instructions 20 20) at (20, 20)"
-sleep 0.6  # the instructions do not look at Return for half a second
-press Return
-within 50 eval 'shot play && light play 20 630 && light play 590 632' || fail "Return on the instructions did not start play"
+into_play
 bright=$(brightness play)
 press p
 within 50 eval 'shot paused && (( $(brightness paused) * 3 < bright * 2 ))' ||
