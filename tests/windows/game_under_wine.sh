@@ -2,7 +2,7 @@
 # The Windows build as a player meets it, under Wine on a virtual X server with a window
 # manager: unzipped into a folder named with spaces and Japanese letters and started there with
 # no argument (a double click), it finds its files; --help prints, a wrong option ends with
-# status 2; the title shows in its many colours, with the window icon; a second copy hands over
+# status 2; with no locale variable the system's language chooses the texts; the title shows in its many colours, with the window icon; a second copy hands over
 # to the first and ends with status 0; Return leads through the instructions into play; P
 # pauses (the field dims) and M mutes; closing the window as the window manager does ends the
 # game with status 0, and the muted sound is kept in the player's AppData folder.
@@ -33,7 +33,9 @@ status=$?
 [ "$status" -eq 2 ] || fail "a wrong option ended with status $status, not 2"
 grep -q -- '--no-such-option' "$work/wrong-option.log" || fail "a wrong option was not named"
 
-wine "$exe" >"$work/game.log" 2>&1 &
+# As on Windows, no locale variable of messages: the language is the system's (Wine's without
+# them, en_US). The characters of names are UTF-8 all the same, for Wine to read the folder's.
+env -u LANG -u LC_ALL -u LC_MESSAGES -u LANGUAGE LC_CTYPE=C.UTF-8 VOLUKIRA_VERBOSE=1 wine "$exe" >"$work/game.log" 2>&1 &
 game_pid=$!
 within 600 window_or_end
 [ -n "$window" ] || fail "no window titled VOLUKIRA! appeared"
@@ -74,4 +76,5 @@ game_pid=""
 settings=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/volukira/settings.toml' | head -n 1)
 [ -n "$settings" ] || fail "no settings.toml in the player's AppData\\Roaming\\volukira"
 grep -qx 'mute = true' "$settings" || fail "the muted sound was not kept: $(cat "$settings")"
+grep -q "catalogue en .*(the system's language en_US)" "$work/game.log" || fail "the system's language did not choose the texts"
 echo "started from \"ゲーム フォルダ\": help, wrong option, title ($(colours title) colours), second copy, instructions, play, pause, mute, closed with status 0, settings in AppData"
