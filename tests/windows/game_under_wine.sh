@@ -2,7 +2,8 @@
 # The Windows build as a player meets it, under Wine on a virtual X server with a window
 # manager: unzipped into a folder named with spaces and Japanese letters and started there with
 # no argument (a double click), it finds its files; --help prints, a wrong option ends with
-# status 2; with no locale variable the system's language chooses the texts; the title shows in its many colours, with the window icon; a second copy hands over
+# status 2; started as Explorer does, alone in a folder, it says why in a message box; with no
+# locale variable the system's language chooses the texts; the title shows in its many colours, with the window icon; a second copy hands over
 # to the first and ends with status 0; Return leads through the instructions into play; P
 # pauses (the field dims) and M mutes; closing the window as the window manager does ends the
 # game with status 0, and the muted sound is kept in the player's AppData folder.
@@ -32,6 +33,29 @@ timeout 60 wine "$exe" --no-such-option >"$work/wrong-option.log" 2>&1
 status=$?
 [ "$status" -eq 2 ] || fail "a wrong option ended with status $status, not 2"
 grep -q -- '--no-such-option' "$work/wrong-option.log" || fail "a wrong option was not named"
+
+# Started as Explorer starts it (no console), the program alone in a folder says in a message
+# box why it cannot start, and ends with status 1 once the player has closed the box.
+mkdir -p "$work/alone"
+cp "$exe" "$work/alone/"
+wine start /wait /unix "$work/alone/volukira.exe" >"$work/alone.log" 2>&1 &
+alone_pid=$!
+started+=($alone_pid)
+box=""
+box_shown() {
+  box=$(xdotool search --onlyvisible --name '^VOLUKIRA!$' | head -n 1)
+  [ -n "$box" ] || ! kill -0 "$alone_pid" 2>/dev/null
+}
+within 300 box_shown
+[ -n "$box" ] || fail "no message box told why the program alone could not start"
+box_width=$(xwininfo -id "$box" | awk '/Width:/ {print $2}')
+(( box_width < 640 )) || fail "a window $box_width wide showed, not a message box"
+import -window "$box" "$shots/message-box.png" 2>/dev/null
+xdotool windowfocus --sync "$box" && xdotool key Return
+within 100 eval '! kill -0 "$alone_pid" 2>/dev/null' || fail "the program alone did not end when its message box was closed"
+wait "$alone_pid"
+status=$?
+[ "$status" -eq 1 ] || fail "the program alone ended with status $status, not 1"
 
 # As on Windows, no locale variable of messages: the language is the system's (Wine's without
 # them, en_US). The characters of names are UTF-8 all the same, for Wine to read the folder's.
@@ -77,4 +101,4 @@ settings=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/volukira/se
 [ -n "$settings" ] || fail "no settings.toml in the player's AppData\\Roaming\\volukira"
 grep -qx 'mute = true' "$settings" || fail "the muted sound was not kept: $(cat "$settings")"
 grep -q "catalogue en .*(the system's language en_US)" "$work/game.log" || fail "the system's language did not choose the texts"
-echo "started from \"ゲーム フォルダ\": help, wrong option, title ($(colours title) colours), second copy, instructions, play, pause, mute, closed with status 0, settings in AppData"
+echo "started from \"ゲーム フォルダ\": help, wrong option, message box, title ($(colours title) colours), second copy, instructions, play, pause, mute, closed with status 0, settings in AppData"
