@@ -3,12 +3,14 @@
 #   1. /S installs the zip's files, and only them (besides uninstall.exe), in the player's
 #      %LOCALAPPDATA%\Programs, with a Start-menu shortcut to the game and the uninstaller listed
 #      under HKCU\...\Uninstall; the installed game starts and plays a recorded session the same;
-#      /S uninstalls, and the disk and the player's registry are as they were before (the
-#      uninstaller's own copy in %TEMP% aside), the player's settings folder untouched.
+#      while it runs, neither the installer nor the uninstaller touches it; /S uninstalls, and
+#      drive C: and HKCU\Software are as they were before (the uninstaller's own copy in %TEMP%
+#      aside), the player's settings folder untouched.
 #   2. An install over an install, files of the player's own put in the game's folders, then /S
 #      uninstall: exactly the player's files stay, with the folders they are in.
 # Usage: installer.sh SETUP.EXE [ZIP]   (the zip defaults to the one beside SETUP.EXE)
-# WINEPREFIX, if set, is the Wine folder to use; otherwise a throw-away one is made and removed.
+# WINEPREFIX, if set, is the Wine folder to use (Wine started on DISPLAY, if it runs already);
+# otherwise a throw-away one is made and removed. Without DISPLAY, a virtual X server of its own.
 set -uo pipefail
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 SETUP.EXE [ZIP]" >&2; exit 2; }
 setup=$(realpath "$1")
@@ -20,15 +22,30 @@ replay=$(ls tests/replays/*.vkr | head -n 1)
 
 scratch=$(mktemp -d)
 if [ -z "${WINEPREFIX:-}" ]; then
-  trap 'wineserver -k 2>/dev/null; rm -rf "$scratch"' EXIT
+  scratch_prefix=1
   export WINEPREFIX=$scratch/wine
-else
-  trap 'rm -rf "$scratch"' EXIT
 fi
 # No menu entries of the host's made for the shortcut (winemenubuilder), no Mono or Gecko asked for.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export SDL_AUDIODRIVER=dummy
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\volukira'
+
+# The game's window goes to this X display, or to a virtual one of the test's own; Wine takes the
+# display when the prefix starts, so before any other Wine call.
+if [ -z "${DISPLAY:-}" ]; then
+  exec 3> "$scratch/display"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
+  xvfb=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$scratch/display")"
+fi
+close() {
+  [ -z "${scratch_prefix:-}" ] || wineserver -k 2> /dev/null
+  [ -z "${xvfb:-}" ] || { kill "$xvfb"; wait "$xvfb" 2> /dev/null; }
+  rm -rf "$scratch"
+}
+trap close EXIT
 
 failures=0
 fail() {
@@ -46,17 +63,20 @@ temp_unix=$(unix "$temp")
 shortcut_unix=$(unix "$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\VOLUKIRA!.lnk")
 
 # What the player has: every file and folder of drive C: (but %TEMP% and the game's settings
-# folder, which are not the installer's), and the player's registry.
+# folder, which are not the installer's), and the player's programs' registry (HKCU\Software).
 snapshot() {
   find "$drive_c" \( -path "$temp_unix" -o -path "$settings_unix" \) -prune -o -print | sort > "$scratch/$1.files"
-  wine reg export HKCU "$(winepath -w "$scratch/$1.reg" 2>/dev/null | tr -d '\r')" /y > /dev/null 2>&1 ||
-    fail "reg export of HKCU"
+  wine reg export 'HKCU\Software' "$(winepath -w "$scratch/$1.utf16" 2>/dev/null | tr -d '\r')" /y > /dev/null 2>&1 ||
+    fail "reg export of HKCU\\Software"
+  # Wine's own keys aside: it notes there what the game's window did to the mouse, for instance.
+  iconv -f UTF-16 -t UTF-8 "$scratch/$1.utf16" | tr -d '\r' |
+    awk '/^\[/ { wine = index($0, "[HKEY_CURRENT_USER\\Software\\Wine") == 1 } !wine' > "$scratch/$1.reg"
 }
 same_as_before() {
   diff "$scratch/before.files" "$scratch/$1.files" > "$scratch/files.diff" ||
     fail "$2: the disk differs from before the install:$(echo; head -n 20 "$scratch/files.diff")"
-  cmp -s "$scratch/before.reg" "$scratch/$1.reg" ||
-    fail "$2: HKCU differs from before the install:$(echo; diff <(iconv -f UTF-16 -t UTF-8 "$scratch/before.reg") <(iconv -f UTF-16 -t UTF-8 "$scratch/$1.reg") | head -n 20)"
+  diff "$scratch/before.reg" "$scratch/$1.reg" > "$scratch/reg.diff" ||
+    fail "$2: HKCU\\Software differs from before the install:$(echo; head -n 20 "$scratch/reg.diff")"
 }
 # The value of one name of the uninstall key, or nothing.
 value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" "$scratch/key"; }
@@ -147,6 +167,26 @@ echo "$line"
 line=$(timeout 300 wine "$installed/volukira.exe" --verify "$replay" 2>&1 | tr -d '\r')
 echo "$line"
 [[ "$line" == *", the same" ]] || fail "volukira.exe --verify $replay printed '$line'"
+
+# While the game runs, neither an install over it nor the uninstaller touches its files: /S gives
+# up with exit code 2. (The uninstaller run in place with _?= to get its exit code.)
+wine "$installed/volukira.exe" > /dev/null 2>&1 &
+game=$!
+for _ in $(seq 120); do xdotool search --name '^VOLUKIRA!$' > /dev/null 2>&1 && break; sleep 0.5; done
+if xdotool search --name '^VOLUKIRA!$' > /dev/null 2>&1; then
+  timeout 300 wine "$setup" /S
+  status=$?
+  [ $status -eq 2 ] || fail "the installer exited $status while the game ran, not 2"
+  timeout 300 wine "$installed/uninstall.exe" /S "_?=$location"
+  status=$?
+  [ $status -eq 2 ] || fail "the uninstaller exited $status while the game ran, not 2"
+  diff -r -x uninstall.exe "${unpacked[0]}" "$installed" > /dev/null && [ -f "$installed/uninstall.exe" ] &&
+    wine reg query "$key" > /dev/null 2>&1 || fail "the install changed while the game ran"
+else
+  fail "the installed game shows no window on $DISPLAY"
+fi
+kill "$game" 2>/dev/null
+wait "$game" 2>/dev/null
 
 uninstall "uninstall"
 [ ! -e "$installed" ] || fail "uninstall left $installed: $(find "$installed" | head -n 5)"
