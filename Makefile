@@ -77,8 +77,10 @@ windows:
 		cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOLUKIRA_WERROR=ON \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DVOLUKIRA_CROSS_PREFIX="$$prefix" > /dev/null
 	cmake --build $(WINDOWS_BUILD) -j
-	@ls -l $(WINDOWS_BUILD)/volukira.exe
+	@ls -l $(WINDOWS_BUILD)/volukira.exe $(WINDOWS_BUILD)/volukira-*-windows-x64.zip $(WINDOWS_BUILD)/volukira-*-windows-x64-setup.exe
 
-# The Windows build under Wine: every recorded session verifies as the same.
+# The Windows build under Wine: every recorded session verifies as the same; the installer installs,
+# starts the game and uninstalls without a trace.
 test-windows: windows
 	bash tests/windows/verify_replays.sh $(WINDOWS_BUILD)/volukira.exe
+	bash tests/windows/installer.sh $(WINDOWS_BUILD)/volukira-*-windows-x64-setup.exe
