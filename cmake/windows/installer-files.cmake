@@ -10,13 +10,8 @@ foreach(var STAGE INSTALL_LIST UNINSTALL_LIST)
   endif()
 endforeach()
 
-# A name inside an NSIS string in double quotes: $ is written $$.
-function(nsis_quoted out text)
-  string(REPLACE "$" "$$" text "${text}")
-  set(${out} "\"${text}\"" PARENT_SCOPE)
-endfunction()
-
-# A path relative to the stage as the installed one under $INSTDIR, with Windows' separator.
+# A path relative to the stage as the installed one under $INSTDIR, with Windows' separator; a $ of
+# the name is written $$ in it (File's source, read when the installer is made, is taken as it is).
 function(installed_path out relative)
   if(relative STREQUAL "")
     set(path "$INSTDIR")
@@ -52,8 +47,7 @@ foreach(folder IN ITEMS "" ${folders})
   foreach(entry IN LISTS files)
     get_filename_component(parent "${entry}" DIRECTORY)
     if(parent STREQUAL folder)
-      nsis_quoted(source "${STAGE}/${entry}")
-      string(APPEND install "File ${source}\n")
+      string(APPEND install "File \"${STAGE}/${entry}\"\n")
     endif()
   endforeach()
 endforeach()
