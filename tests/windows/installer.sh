@@ -6,7 +6,7 @@
 #      while it runs, neither the installer nor the uninstaller touches it; /S uninstalls, and
 #      drive C: and HKCU\Software are as they were before (the uninstaller's own copy in %TEMP%
 #      aside), the player's settings folder untouched.
-#   2. An install over an install, files of the player's own put in the game's folders, then /S
+#   2. Files of the player's own put in the game's folders, an install over the install, then /S
 #      uninstall: exactly the player's files stay, with the folders they are in.
 # Usage: installer.sh SETUP.EXE [ZIP]   (the zip defaults to the one beside SETUP.EXE)
 # WINEPREFIX, if set, is the Wine folder to use (Wine started on DISPLAY, if it runs already);
@@ -195,11 +195,15 @@ snapshot after-uninstall
 same_as_before after-uninstall "after the uninstall"
 [ "$(cat "$marker" 2>/dev/null)" == "the player's" ] || fail "the uninstaller touched the player's $marker"
 
-# 2. An install over an install, then the player's own files beside the game's: the uninstaller
-#    takes away the game's and leaves the player's, with their folders.
-install "first install" && install "install over it" || exit 1
+# 2. The player's own files beside the game's, an install over it (the earlier install's own
+#    uninstaller takes that one away first), an uninstall: the game's files go, the player's stay,
+#    with their folders.
+install "first install" || exit 1
 players=("$installed/my notes.txt" "$installed/file/my picture.bmp" "$installed/licenses/SDL2/mine.txt")
 for file in "${players[@]}"; do echo "the player's" > "$file"; done
+install "install over it" || exit 1
+diff -r -x uninstall.exe -x "my notes.txt" -x "my picture.bmp" -x mine.txt "${unpacked[0]}" "$installed" > /dev/null ||
+  fail "the install over an install does not hold the zip's files"
 uninstall "uninstall with the player's files"
 (cd "$installed" 2>/dev/null && find . | sort) > "$scratch/left"
 printf '%s\n' . ./file "./file/my picture.bmp" ./licenses ./licenses/SDL2 ./licenses/SDL2/mine.txt "./my notes.txt" |
@@ -207,7 +211,7 @@ printf '%s\n' . ./file "./file/my picture.bmp" ./licenses ./licenses/SDL2 ./lice
 diff "$scratch/players" "$scratch/left" > "$scratch/left.diff" ||
   fail "the uninstaller did not leave exactly the player's files:$(echo; cat "$scratch/left.diff")"
 rm -f "${players[@]}"
-rmdir "$installed/licenses/SDL2" "$installed/licenses" "$installed/file" "$installed"
+rmdir "$installed/licenses/SDL2" "$installed/licenses" "$installed/file" "$installed" 2> /dev/null
 snapshot after-second-uninstall
 same_as_before after-second-uninstall "after the player's files are taken away"
 
