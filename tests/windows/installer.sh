@@ -9,8 +9,8 @@
 #   2. Files of the player's own put in the game's folders, an install over the install, then /S
 #      uninstall: exactly the player's files stay, with the folders they are in.
 # Usage: installer.sh SETUP.EXE [ZIP]   (the zip defaults to the one beside SETUP.EXE)
-# WINEPREFIX, if set, is the Wine folder to use (Wine started on DISPLAY, if it runs already);
-# otherwise a throw-away one is made and removed. Without DISPLAY, a virtual X server of its own.
+# WINEPREFIX, if set, is the Wine folder to use (with the X display wine_folder.sh made for it, if
+# any); otherwise a throw-away one is made and removed. Without DISPLAY, a virtual X server of its own.
 set -uo pipefail
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 SETUP.EXE [ZIP]" >&2; exit 2; }
 setup=$(realpath "$1")
@@ -21,12 +21,16 @@ version=$(basename "$zip" | sed -n 's/^volukira-\(.*\)-windows-x64\.zip$/\1/p')
 replay=$(ls tests/replays/*.vkr | head -n 1)
 
 scratch=$(mktemp -d)
-if [ -z "${WINEPREFIX:-}" ]; then
+if [ -n "${WINEPREFIX:-}" ]; then
+  source tests/windows/wine_env.sh "$WINEPREFIX"   # the run's X display, if wine_folder.sh made one
+else
   scratch_prefix=1
   export WINEPREFIX=$scratch/wine
 fi
 # No menu entries of the host's made for the shortcut (winemenubuilder), no Mono or Gecko asked for.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Windows' own video driver; no sound device here.
+unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\volukira'
 

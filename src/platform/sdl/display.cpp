@@ -185,7 +185,7 @@ void DrawPause(const FieldOnScreen& field) {
   SDL_RenderFillRect(backend.renderer, &over);
   SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_NONE);
   Draw(field, "PAUSE", std::max(8, field.height / 9), Place::kMiddle);
-  const char* const keys[] = {OverlayText("P　つづける"), OverlayText("M　音のオン・オフ　−＝　音量"),
+  const char* const keys[] = {OverlayText("P　つづける"), OverlayText("M　音のオン・オフ　－＝　音量"),
                               OverlayText("F11　フルスクリーン"), OverlayText("Ctrl+Q　やめる")};
   int line = 0;
   for (const char* key : keys)

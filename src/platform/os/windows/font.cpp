@@ -28,10 +28,10 @@ std::optional<FontFile> FindGameFont(const std::vector<char32_t>&) {
     const char* family;
     bool embolden;
   } candidates[] = {
-      {ProgramFolder() + L"\\fonts\\volukira-gothic.ttf", "VOLUKIRA! gothic", true},
-      {fonts + L"msgothic.ttc", "MS Gothic", false},
-      {fonts + L"YuGothM.ttc", "Yu Gothic", false},
-      {fonts + L"meiryo.ttc", "Meiryo", false},
+      {ProgramFolder() + L"\\fonts\\volukira-gothic.ttf", "Sawarabi Gothic (the game's cut)", true},
+      {fonts + L"msgothic.ttc", "MS Gothic", true},
+      {fonts + L"YuGothM.ttc", "Yu Gothic", true},
+      {fonts + L"meiryo.ttc", "Meiryo", true},
   };
   for (const auto& candidate : candidates) {
     if (Exists(candidate.path)) return FontFile{Narrow(candidate.path), 0, candidate.family, candidate.embolden};
