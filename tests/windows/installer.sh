@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, as a player without administrator rights uses it:
 #   1. /S installs the zip's files, and only them (besides uninstall.exe), in the player's
-#      %LOCALAPPDATA%\Programs, with a Start-menu shortcut to the game and the uninstaller listed
+#      %LOCALAPPDATA%\Programs, with a Start-menu shortcut that starts it and the uninstaller listed
 #      under HKCU\...\Uninstall; the installed game starts and plays a recorded session the same;
 #      while it runs, neither the installer nor the uninstaller touches it; /S uninstalls, and
 #      drive C: and HKCU\Software are as they were before (the uninstaller's own copy in %TEMP%
@@ -157,12 +157,7 @@ diff -r -x uninstall.exe "${unpacked[0]}" "$installed" > "$scratch/zip.diff" ||
 [ -f "$installed/uninstall.exe" ] || fail "no uninstall.exe in $installed"
 echo "installed in $location: $(find "$installed" -type f | wc -l) files, the zip's $(find "${unpacked[0]}" -type f | wc -l) and uninstall.exe"
 
-# The Start menu's shortcut starts the installed game.
-if [ -f "$shortcut_unix" ]; then
-  grep -qaF "$location\\volukira.exe" "$shortcut_unix" || fail "the shortcut does not point at $location\\volukira.exe"
-else
-  fail "no shortcut $shortcut_unix"
-fi
+[ -f "$shortcut_unix" ] || fail "no shortcut $shortcut_unix"
 
 # The installed game starts, and finds its files in its own folder.
 line=$(timeout 60 wine "$installed/volukira.exe" --version 2>&1 | tr -d '\r')
@@ -172,12 +167,21 @@ line=$(timeout 300 wine "$installed/volukira.exe" --verify "$replay" 2>&1 | tr -
 echo "$line"
 [[ "$line" == *", the same" ]] || fail "volukira.exe --verify $replay printed '$line'"
 
-# While the game runs, neither an install over it nor the uninstaller touches its files: /S gives
-# up with exit code 2. (The uninstaller run in place with _?= to get its exit code.)
-wine "$installed/volukira.exe" > /dev/null 2>&1 &
-game=$!
-for _ in $(seq 120); do xdotool search --name '^VOLUKIRA!$' > /dev/null 2>&1 && break; sleep 0.5; done
-if xdotool search --name '^VOLUKIRA!$' > /dev/null 2>&1; then
+# The Start menu's shortcut starts the installed game (its window's process is the installed
+# volukira.exe). While it runs, neither an install over it nor the uninstaller touches its files:
+# /S gives up with exit code 2. (The uninstaller run in place with _?= to get its exit code.)
+wine start "$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\VOLUKIRA!.lnk" > /dev/null 2>&1 ||
+  fail "wine start of the shortcut exited $?"
+window=
+for _ in $(seq 120); do
+  window=$(xdotool search --name '^VOLUKIRA!$' 2> /dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+game=$([ -n "$window" ] && xdotool getwindowpid "$window" 2> /dev/null)
+if [ -n "$game" ]; then
+  tr '\0' ' ' < "/proc/$game/cmdline" | grep -qF "$location\\volukira.exe" ||
+    fail "the shortcut started '$(tr '\0' ' ' < "/proc/$game/cmdline")', not $location\\volukira.exe"
   timeout 300 wine "$setup" /S
   status=$?
   [ $status -eq 2 ] || fail "the installer exited $status while the game ran, not 2"
@@ -186,11 +190,12 @@ if xdotool search --name '^VOLUKIRA!$' > /dev/null 2>&1; then
   [ $status -eq 2 ] || fail "the uninstaller exited $status while the game ran, not 2"
   diff -r -x uninstall.exe "${unpacked[0]}" "$installed" > /dev/null && [ -f "$installed/uninstall.exe" ] &&
     wine reg query "$key" > /dev/null 2>&1 || fail "the install changed while the game ran"
+  # The game the shortcut started, ended by its process id; gone before the uninstall.
+  kill "$game"
+  for _ in $(seq 120); do [ -e "/proc/$game" ] || break; sleep 0.5; done
 else
-  fail "the installed game shows no window on $DISPLAY"
+  fail "the shortcut's game shows no window on $DISPLAY"
 fi
-kill "$game" 2>/dev/null
-wait "$game" 2>/dev/null
 
 uninstall "uninstall"
 [ ! -e "$installed" ] || fail "uninstall left $installed: $(find "$installed" | head -n 5)"
@@ -220,7 +225,7 @@ snapshot after-second-uninstall
 same_as_before after-second-uninstall "after the player's files are taken away"
 
 rm -f "$marker"
-[ $made_settings -eq 0 ] || rmdir "$settings_unix"
+[ $made_settings -eq 0 ] || rmdir "$settings_unix" 2> /dev/null   # unless the game kept its settings there
 if [ $failures -eq 0 ]; then
   echo "installed, started, played the same and uninstalled without a trace"
 else
