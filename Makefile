@@ -1,5 +1,6 @@
-# make run · make test · make bench · make assets · make install · make uninstall · make package ·
-# make windows · make test-windows · make web · make serve-web · make test-web · make bench-web
+# make run · make test · make test-native · make bench · make assets · make install · make uninstall ·
+# make package · make windows · make test-windows · make web · make serve-web · make test-web ·
+# make bench-web
 BUILD := build
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 # make install PREFIX=… DESTDIR=…: where the game goes (DESTDIR, if given, is put before every path).
@@ -12,8 +13,8 @@ DESTDIR ?=
 PACKAGE_BUILD := build-package
 DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
-.PHONY: run test bench assets deps test-deps package-deps install uninstall package windows test-windows \
-	web serve-web test-web bench-web
+.PHONY: run test test-native bench assets deps test-deps package-deps install uninstall package windows windows-deps \
+	test-windows web serve-web test-web bench-web
 # The Windows build: cross-compiled with MinGW-w64 against SDL2 and its companions built from
 # Debian's source packages (scripts/cross-libs.sh, cached outside the repository).
 WINDOWS_BUILD := build-windows
@@ -32,7 +33,11 @@ run: deps
 	cmake --build $(BUILD) --target volukira -j
 	./$(BUILD)/volukira
 
-test: test-deps
+# Every test: the Linux build's, then the Windows build's under Wine.
+test: test-native test-windows
+
+# The Linux build's tests alone: the quick round for day-to-day work.
+test-native: test-deps
 	@$(CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_BENCHMARKS=ON -DVOLUKIRA_WERROR=ON > /dev/null
 	cmake --build $(BUILD) -j
 	cd $(BUILD) && ctest --output-on-failure -j2
@@ -73,17 +78,27 @@ package: package-deps
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/volukira_*.deb
 
-windows:
-	@bash scripts/install-deps.sh --windows
-	@prefix=$$(bash scripts/cross-libs.sh windows) && \
-		cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOLUKIRA_WERROR=ON \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DVOLUKIRA_CROSS_PREFIX="$$prefix" > /dev/null
-	cmake --build $(WINDOWS_BUILD) -j
-	@ls -l $(WINDOWS_BUILD)/volukira.exe
+WINDOWS_CONFIGURE = prefix=$$(bash scripts/cross-libs.sh windows) && \
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release -DVOLUKIRA_WERROR=ON \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake -DVOLUKIRA_CROSS_PREFIX="$$prefix"
 
-# The Windows build under Wine: every recorded session verifies as the same.
-test-windows: windows
-	bash tests/windows/verify_replays.sh $(WINDOWS_BUILD)/volukira.exe
+windows-deps:
+	@bash scripts/install-deps.sh --windows
+
+windows: windows-deps
+	@$(WINDOWS_CONFIGURE) > /dev/null
+	cmake --build $(WINDOWS_BUILD) -j
+	@ls -l $(WINDOWS_BUILD)/volukira.exe $(WINDOWS_BUILD)/volukira-*-windows-x64*
+
+# The Windows build under Wine: the game's and the common part's tests, every recorded session
+# verified, the zip's contents, the program on a virtual X server, and a session it records
+# verified by the Linux build.
+test-windows: test-deps windows-deps
+	@$(CONFIGURE) > /dev/null
+	cmake --build $(BUILD) --target volukira -j
+	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_LINUX_GAME="$(abspath $(BUILD))/volukira" > /dev/null
+	cmake --build $(WINDOWS_BUILD) -j
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2
 
 # The browser build: Emscripten from Debian against the same libraries built for WebAssembly
 # (scripts/cross-libs.sh web). emcc runs its JavaScript tools with the machine's node, which finds

@@ -170,7 +170,7 @@ TEST_F(SettingsFolderTest, AChangeIsWrittenWholeAndReadBackOptionsAreNot) {
 
 TEST_F(SettingsFolderTest, ABrokenFileIsLeftAsItIsUntilASettingChanges) {
   const std::string broken = "[sound]\nvolume = 40\nmute = maybe\n";
-  std::ofstream(folder_ / "settings.toml") << broken;
+  std::ofstream(folder_ / "settings.toml", std::ios::binary) << broken;
   const std::string said = Said([&] { platform::LoadSettings(folder_.string(), {}); });
   EXPECT_NE(said.find((folder_ / "settings.toml").string() + ":3: "), std::string::npos) << said;
   EXPECT_NE(said.find("the default holds"), std::string::npos) << said;
@@ -257,7 +257,7 @@ TEST_F(SettingsFolderTest, OnlyABetterRunIsKept) {
 }
 
 TEST_F(SettingsFolderTest, ABrokenRecordIsSaidAndABetterRunWritesItAnew) {
-  std::ofstream(folder_ / "best.toml") << "souls = lots\n";
+  std::ofstream(folder_ / "best.toml", std::ios::binary) << "souls = lots\n";
   const std::string said = Said([&] { platform::LoadBestRun(folder_.string()); });
   EXPECT_NE(said.find("best.toml:1: "), std::string::npos) << said;
   EXPECT_EQ(platform::KeptBestRun().souls, -1);

@@ -10,8 +10,7 @@ if [ -z "${WINEPREFIX:-}" ]; then
   trap 'wineserver -k 2>/dev/null; rm -rf "$scratch"' EXIT
   export WINEPREFIX=$scratch/wine
 fi
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/wine_env.sh" "$WINEPREFIX"
 wine "$exe" --version >/dev/null 2>&1 || { echo "FAILED: the program does not start under Wine" >&2; exit 1; }
 passed=0
 failed=0

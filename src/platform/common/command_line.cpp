@@ -172,9 +172,11 @@ std::optional<std::string> Take(int id, const char* value, Options& options, int
 }
 
 // What getopt could not take: ':' an option without its value; '?' an option unknown or
-// ambiguous, or given a value it does not take.
+// ambiguous, or given a value it does not take (which the BSD getopt of MinGW reports as ':'
+// too: the '=' tells them apart).
 std::string NotTaken(int id, char* const* argv) {
-  if (id == ':') return std::string("option '--") + NameOf(optopt) + "' needs a value";
+  const bool given_a_value = optopt > 0 && std::strchr(argv[optind - 1], '=') != nullptr;
+  if (id == ':' && !given_a_value) return std::string("option '--") + NameOf(optopt) + "' needs a value";
   if (optopt >= kData) return std::string("option '--") + NameOf(optopt) + "' takes no value";
   if (optopt > 0) return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
   return std::string(Ambiguous(argv[optind - 1]) ? "ambiguous" : "unknown") + " option '" + argv[optind - 1] + "'";

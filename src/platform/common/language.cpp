@@ -10,6 +10,7 @@
 #include "platform/common/diagnostics.h"
 #include "platform/common/mo_catalogue.h"
 #include "platform/os/files.h"
+#include "platform/os/user_language.h"
 
 namespace platform {
 namespace {
@@ -64,7 +65,7 @@ bool NamesNoLanguage(const std::string& entry) {
 }  // namespace
 
 LocaleSettings LocaleSettings::FromEnvironment() {
-  return {Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")};
+  return {Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG"), UserInterfaceLanguage()};
 }
 
 bool IsLanguageTag(const std::string& tag) {
@@ -107,6 +108,10 @@ LanguageChoice ChooseLanguage(const std::string& option, const LocaleSettings& s
     source = "LANG";
     locale = settings.lang;
   }
+  if (locale.empty() && !settings.system.empty()) {
+    source = "the system's language";
+    locale = settings.system;
+  }
   if (locale.empty()) return english("no locale set");
   // LANGUAGE lists the languages to try in order, but only where the locale is not C, as gettext has it.
   std::string asked = locale;
@@ -114,7 +119,7 @@ LanguageChoice ChooseLanguage(const std::string& option, const LocaleSettings& s
     source = "LANGUAGE";
     asked = settings.language;
   }
-  const std::string named = source + "=" + asked;
+  const std::string named = source + (source == "the system's language" ? " " : "=") + asked;
   std::size_t start = 0;
   while (start <= asked.size()) {
     const std::size_t end = std::min(asked.find(':', start), asked.size());

@@ -1,7 +1,8 @@
 #pragma once
 // The language of the game's texts. The game keeps writing its own Japanese texts; each is
 // looked up in the catalogue of the player's language before it is drawn. The player chooses
-// with --lang, else the locale does (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as for any program).
+// with --lang, else the locale does (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as for any program),
+// else the language of the system's user interface (Windows, the browser).
 // A locale whose language has no catalogue shows English, the language most players read
 // after their own; a Japanese locale shows the texts as written.
 #include <string>
@@ -15,6 +16,7 @@ struct LocaleSettings {
   std::string lc_all;       // LC_ALL
   std::string lc_messages;  // LC_MESSAGES
   std::string lang;         // LANG
+  std::string system;       // the system's user interface, where no variable is set (ja_JP)
   static LocaleSettings FromEnvironment();
 };
 

@@ -1,9 +1,8 @@
 #include "platform/common/replay_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include "platform/os/files.h"
 
 namespace platform {
 namespace {
@@ -216,17 +215,12 @@ std::optional<Replay> DecodeReplay(const std::vector<std::uint8_t>& bytes, std::
 }
 
 std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) return Unusable(error, std::strerror(errno));
+  // Read by the system's own calls (a name in UTF-8 on every system), up to a block past the
+  // largest replay: never more than that is held.
   std::vector<std::uint8_t> bytes;
-  // Read in pieces up to one byte past the largest replay: never more than that is held.
-  std::uint8_t piece[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(piece, 1, sizeof piece, file.get())) > 0) {
-    bytes.insert(bytes.end(), piece, piece + got);
-    if (bytes.size() > kMostReplayBytes) return Unusable(error, "larger than any replay");
-  }
-  if (std::ferror(file.get())) return Unusable(error, std::strerror(errno));
+  std::string why;
+  if (!ReadFileWhole(path, bytes, why, kMostReplayBytes)) return Unusable(error, why);
+  if (bytes.size() > kMostReplayBytes) return Unusable(error, "larger than any replay");
   return DecodeReplay(bytes, error);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Files the game writes are written whole: the bytes go to a temporary file beside the target,
 // which then takes the target's place, so that a half-written file never stands under its name.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ bool FinishWholeFile(WholeFile& file, const std::vector<std::uint8_t>& bytes, st
 // Closes and removes the temporary file.
 void AbandonWholeFile(WholeFile& file);
 
-// The whole of a file; false, with `error` saying why, when it cannot be read.
-bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+// The whole of a file; false, with `error` saying why, when it cannot be read. Reading stops
+// once more than `most` bytes are held (the caller tells a file too large by its size).
+bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
+                   std::size_t most = SIZE_MAX);
 
 // Both steps at once.
 bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error);

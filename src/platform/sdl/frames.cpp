@@ -194,8 +194,17 @@ void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
   for (std::size_t copies = textures.size(); copies < kMostCopiesInAFrame; ++copies) {
     SDL_RenderCopy(backend.renderer, textures.front(), &pixel, &pixel);
   }
-  SDL_RenderFlush(backend.renderer);  // the copies are made before the back buffer is put back
-  SDL_UpdateTexture(backend.back_buffer, &covered, kept.data(), pitch);
+  // The corner is put back by drawing it: the back buffer is a target, and uploading pixels into
+  // a target is not drawn through by every renderer (Direct3D keeps them aside and, at the next
+  // use of the texture, lays them over all that was drawn since).
+  SDL_Texture* corner =
+      SDL_CreateTexture(backend.renderer, backend.back_buffer_format, SDL_TEXTUREACCESS_STATIC, covered.w, covered.h);
+  if (corner) {
+    SDL_SetTextureBlendMode(corner, SDL_BLENDMODE_NONE);
+    SDL_UpdateTexture(corner, nullptr, kept.data(), pitch);
+    SDL_RenderCopy(backend.renderer, corner, nullptr, &covered);
+    SDL_DestroyTexture(corner);  // SDL draws what is queued with it first
+  }
   SelectBackBuffer();
 }
 

@@ -72,7 +72,10 @@ std::optional<int> StartFromCommandLine(int argc, char** argv) {
   backend.options = line.options;
   SetVerbose(line.options.verbose || sdl_backend::VerboseFromEnvironment());
   const std::optional<std::string> folder = sdl_backend::ChooseDataFolder(line.options.data_folder);
-  if (!folder) return sdl_backend::kExitNoGameFiles;
+  if (!folder) {
+    ShowWhereNoConsole(DiagnosedLines());
+    return sdl_backend::kExitNoGameFiles;
+  }
   Inform("the game's files are in %s", folder->c_str());
   SetDataFolder(*folder);
   SetCatalogueFolders(CatalogueFolders(*folder, sdl_backend::ExecutableFolder()));
@@ -80,13 +83,17 @@ std::optional<int> StartFromCommandLine(int argc, char** argv) {
   const bool verifying = line.options.session == SessionMode::kVerify;
   LoadSettings(verifying || line.options.no_settings ? "" : UserSettingsFolder(), line.options);
   LoadBestRun(verifying ? "" : UserDataFolder());
-  return StartSession(line.options);
+  const std::optional<int> status = StartSession(line.options);
+  if (status && *status != 0) ShowWhereNoConsole(DiagnosedLines());
+  return status;
 }
 
 int ExitStatusAfter(int game_status) {
   // A second copy that had the first raised has done what the player wanted.
   if (backend.raised_first_copy) return 0;
-  return SessionExitStatus(game_status);
+  const int status = SessionExitStatus(game_status);
+  if (status != 0) ShowWhereNoConsole(DiagnosedLines());
+  return status;
 }
 
 }  // namespace platform

@@ -57,7 +57,7 @@ void AbandonWholeFile(WholeFile& file) {
   file.handle = -1;
 }
 
-bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error, std::size_t most) {
   HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -70,6 +70,7 @@ bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, st
   bool good = true;
   while ((good = ReadFile(handle, block, sizeof block, &got, nullptr)) && got > 0) {
     bytes.insert(bytes.end(), block, block + got);
+    if (bytes.size() > most) break;
   }
   if (!good) error = Why(GetLastError());
   CloseHandle(handle);

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# A session played and recorded by the Windows build under Wine (keys pressed on a virtual X
+# server, the window closed in play) verifies as the same on Windows and on Linux: the other
+# direction to the committed sessions, recorded on Linux and verified under Wine.
+# Usage: replay_across_systems.sh VOLUKIRA.EXE LINUX_GAME   (run from the repository root, with
+#   WINEPREFIX the run's Wine folder, whose virtual X server it uses)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$(realpath "$1")
+linux_game=$(realpath "$2")
+: "${WINEPREFIX:?the Wine folder to use}"
+source "$here/../e2e/session.sh"
+source "$here/wine_env.sh" "$WINEPREFIX"
+[ -n "${DISPLAY:-}" ] || fail "the Wine folder has no virtual X server (tests/windows/wine_folder.sh)"
+replay="$work/played under Wine.vkr"
+
+wine "$exe" --data "$PWD" --no-settings --record "$replay" >"$work/game.log" 2>&1 &
+game_pid=$!
+within 600 window_or_end
+[ -n "$window" ] || fail "no window titled VOLUKIRA! appeared"
+source "$here/window_checks.sh"
+read_window_size
+shots=$work
+xdotool windowfocus --sync "$window" || fail "could not focus the window"
+into_play
+hold Right 0.8
+hold space 0.5
+hold Left 1.2
+hold space 0.3
+sleep 1
+wmctrl -i -c "$window" || fail "the window manager could not be asked to close the window"
+within 200 eval '! running' || fail "the game still runs 20 s after its window was closed"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status after its window was closed, not 0"
+[ -s "$replay" ] || fail "no session was recorded"
+
+on_windows=$(timeout 300 wine "$exe" --data "$PWD" --verify "$replay" 2>&1 | tr -d '\r')
+on_linux=$(timeout 300 "$linux_game" --data "$PWD" --verify "$replay" 2>&1)
+echo "Windows: $on_windows"
+echo "Linux:   $on_linux"
+[[ "$on_windows" == *", the same" ]] || fail "the Windows build does not play its own recording the same"
+[[ "$on_linux" == *", the same" ]] || fail "the Linux build does not play the Windows build's recording the same"
+frames=$(sed -n 's/.*: \([0-9]*\) frames played.*/\1/p' <<<"$on_linux")
+(( ${frames:-0} > 30 )) || fail "only ${frames:-no} frames of play were recorded"

@@ -1,0 +1,31 @@
+# Sourced by the scripts that play the Windows build under Wine, after tests/e2e/session.sh
+# (work, within, fail) and once $window is found: looking at the game's window and pressing keys.
+# Screenshots go to $shots/NAME.png.
+
+# The window's size, for pixels given in the field's 640 x 640.
+read_window_size() {
+  read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+}
+shot() { import -window "$window" "$shots/$1.png" 2>/dev/null; }
+# A pixel of a screenshot, given in the field's coordinates, as RRGGBB.
+pixel() { convert "$shots/$1.png" -format "%[hex:p{$(($2 * width / 640)),$(($3 * height / 640))}]" info: | cut -c1-6; }
+light() { local c; c=$(pixel "$1" "$2" "$3") && (( 16#${c:0:2} > 160 && 16#${c:2:2} > 160 && 16#${c:4:2} > 160 )); }
+colours() { identify -format '%k' "$shots/$1.png"; }
+brightness() { convert "$shots/$1.png" -colorspace Gray -format '%[fx:int(mean*255)]' info:; }
+hold() { xdotool keydown "$1" && sleep "$2" && xdotool keyup "$1"; }
+press() { hold "$1" 0.1; }
+
+# The title in its many colours (its dusk band dark at the bottom left), once the game has
+# loaded its pictures.
+title_shown() { shot title && (( $(colours title) > 2000 )) && ! light title 20 630; }
+# From the title through the instructions (their white page) into play (the light plates of
+# the HUD in both bottom corners).
+into_play() {
+  within 300 title_shown || fail "the title does not show: $(colours title) colours, $(pixel title 20 630) at (20, 630)"
+  press Return
+  within 50 eval 'shot instructions && [ "$(pixel instructions 20 20)" = FFFFFF ]' ||
+    fail "Return on the title did not show the instructions: $(pixel instructions 20 20) at (20, 20)"
+  sleep 0.6  # the instructions do not look at Return for half a second
+  press Return
+  within 50 eval 'shot play && light play 20 630 && light play 590 632' || fail "Return on the instructions did not start play"
+}
