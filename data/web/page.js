@@ -100,6 +100,14 @@ var Module = {
   onWholeFile(path) {
     if (recording && path === volukiraRecordingFile) ended();
   },
+  // Why the game could not go on, in the page where the game would have been.
+  onProblem(lines) {
+    if (verifying || !lines) return;  // a verified session's verdict is its line
+    page.start.hidden = true;
+    page.loading.hidden = false;
+    page.progress.hidden = true;
+    document.getElementById('loading-text').textContent = said.failed + lines;
+  },
   onAbort(what) {
     page.loading.hidden = false;
     document.getElementById('loading-text').textContent = said.failed + what;

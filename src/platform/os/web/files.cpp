@@ -79,7 +79,7 @@ void AbandonWholeFile(WholeFile& file) {
   file.handle = -1;
 }
 
-bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error, std::size_t most) {
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
     error = std::strerror(errno);
@@ -97,6 +97,7 @@ bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, st
     }
     if (got == 0) break;
     bytes.insert(bytes.end(), block, block + got);
+    if (bytes.size() > most) break;
   }
   close(descriptor);
   return true;
