@@ -13,7 +13,7 @@ PACKAGE_BUILD := build-package
 DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 .PHONY: run test bench assets deps test-deps package-deps install uninstall package windows test-windows \
-	web serve-web test-web
+	web serve-web test-web bench-web
 # The Windows build: cross-compiled with MinGW-w64 against SDL2 and its companions built from
 # Debian's source packages (scripts/cross-libs.sh, cached outside the repository).
 WINDOWS_BUILD := build-windows
@@ -38,7 +38,7 @@ test: test-deps
 	cd $(BUILD) && ctest --output-on-failure -j2
 
 # The frame benchmark, then start-up, memory and allocations against a minimal SDL program on a
-# virtual X server.
+# virtual X server; then the same for the browser build (bench-web).
 bench: test-deps
 	@$(CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_BENCHMARKS=ON > /dev/null
 	cmake --build $(BUILD) --target volukira_bench volukira_start_up_bench -j
@@ -46,6 +46,7 @@ bench: test-deps
 	xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
 		./$(BUILD)/bench/volukira_start_up_bench $(BUILD)/volukira $(BUILD)/bench/volukira_minimal_sdl \
 		$(BUILD)/bench/libvolukira_bench_probe.so . 7
+	$(MAKE) --no-print-directory bench-web
 
 assets: test-deps
 	@$(CONFIGURE) > /dev/null
@@ -111,6 +112,15 @@ test-web:
 	@$(WEB_CONFIGURE) -DBUILD_TESTING=ON > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
 	cd $(WEB_BUILD) && ctest --output-on-failure -L web
+
+# The browser build against a minimal SDL program built the same way, in one headless Chromium
+# (bench/web/bench.mjs): first frame, CPU in play, download, memory; 5 alternating rounds.
+bench-web:
+	@bash scripts/install-deps.sh --web-test
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@$(WEB_CONFIGURE) -DVOLUKIRA_BENCHMARKS=ON > /dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
+	unshare -n sh -c 'ip link set lo up && exec node bench/web/bench.mjs $(WEB_BUILD) 5'
 
 # Serves build-web/ on this machine only: http://127.0.0.1:$(WEB_PORT)/
 serve-web: web
