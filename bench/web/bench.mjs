@@ -13,7 +13,9 @@ import {serve, launch, sleep} from '../../tests/web/harness.mjs';
 const here = path.dirname(new URL(import.meta.url).pathname);
 const buildFolder = path.resolve(process.argv[2] || path.join(here, '../../build-web'));
 const rounds = Number(process.argv[3] || 5);
-const viewport = {width: 960, height: 720};
+// A view of the field's size: the game's canvas, as large as the page, is then the minimal
+// program's 640 × 640, and both draw as many pixels.
+const viewport = {width: 640, height: 640};
 const playSeconds = 5;
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}).trim()) || 100;
 
@@ -59,9 +61,12 @@ function watchTheFrames(colours) {
     }
     return count(context.getImageData(0, 0, width, height).data, width, height);
   }
+  // A turn of the page's script that drew on the canvas itself (not into a texture) leaves a picture
+  // for the browser to show: a frame.
   function watch(context, webgl) {
     const names = webgl ? ['clear', 'drawArrays', 'drawElements'] : ['putImageData', 'drawImage', 'fillRect'];
     let pending = false;
+    let offScreen = false;
     const check = () => {
       pending = false;
       if (bench.firstFrame !== null) {
@@ -71,11 +76,18 @@ function watchTheFrames(colours) {
       bench.seen = Math.max(bench.seen, coloursDrawn(context, webgl));
       if (bench.seen >= colours) bench.firstFrame = performance.now();
     };
+    if (webgl) {
+      const bindFramebuffer = context.bindFramebuffer;
+      context.bindFramebuffer = function (target, framebuffer) {
+        if (target !== this.READ_FRAMEBUFFER) offScreen = framebuffer !== null;
+        return bindFramebuffer.call(this, target, framebuffer);
+      };
+    }
     for (const name of names) {
       const original = context[name];
       context[name] = function (...args) {
         const result = original.apply(this, args);
-        if (!pending) {
+        if (!pending && !offScreen) {
           pending = true;
           queueMicrotask(check);
         }
@@ -261,7 +273,7 @@ try {
 
   const rows = [
     ['navigation to first frame', 'ms', 'firstFrameMs'],
-    ['frames drawn a second in play', '/s', 'framesPerSecond'],
+    ['frames shown a second in play', '/s', 'framesPerSecond'],
     ['page main thread busy in play', '%', 'pageCpu'],
     ['renderer processes CPU in play', '%', 'rendererCpu'],
     ['GPU process CPU in play', '%', 'gpuCpu'],
@@ -281,11 +293,17 @@ try {
     const minimal = median(runs.minimal.map((run) => run[key]));
     console.log(`${`${label} (${unit})`.padEnd(40)}${game.toFixed(1).padStart(10)}${minimal.toFixed(1).padStart(10)}${(minimal > 0 ? game / minimal : 0).toFixed(2).padStart(8)}`);
   }
+  console.log(
+    "(frames shown: turns of the page's script that drew on the canvas itself; main thread busy: the\n" +
+      " page's tasks (DevTools' TaskDuration), waits for the GPU process included; renderer, GPU and all:\n" +
+      " CPU time from /proc; headless, the GPU process draws with SwiftShader on the CPU)");
   for (const program of programs) {
     const last = runs[program.name].at(-1);
     const files = last.files.sort((a, b) => b.gzipped - a.gzipped).map((file) => `${file.name} ${(file.gzipped / 1024).toFixed(1)}`);
-    console.log(`${program.name}: drawn with ${last.context}; KB gzipped: ${files.join(', ')}`);
-    console.log(`${program.name}: first frame of each round (ms): ${runs[program.name].map((run) => run.firstFrameMs.toFixed(0)).join(' ')}`);
+    const raw = last.files.reduce((sum, file) => sum + file.bytes, 0) / 1024;
+    console.log(`${program.name}: drawn with ${last.context}; ${raw.toFixed(1)} KB fetched, gzipped (KB): ${files.join(', ')}`);
+    const each = (key, digits) => runs[program.name].map((run) => run[key].toFixed(digits)).join(' ');
+    console.log(`${program.name}: each round's first frame (ms): ${each('firstFrameMs', 0)}; frames shown a second: ${each('framesPerSecond', 1)}`);
     const errors = runs[program.name].flatMap((run) => run.errors);
     if (errors.length) console.log(`${program.name}: the console had errors: ${[...new Set(errors)].join('; ')}`);
   }
