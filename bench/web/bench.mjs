@@ -190,6 +190,8 @@ async function measure(browser, server, program) {
       await sampleMemory();
       await sleep(50);
     }
+    // The page's files had come by then: the last one's arrival splits the start in two.
+    const fetchedAt = await value("Math.max(0, ...performance.getEntriesByType('resource').map((entry) => entry.responseEnd))");
     await sampleMemory();
     await sleep(300);
     await page.keyboard.press('Enter');
@@ -232,6 +234,7 @@ async function measure(browser, server, program) {
     const fetched = download(program.folder, server.requests);
     return {
       firstFrameMs: firstFrame,
+      fetchedMs: fetchedAt,
       framesPerSecond: frames / seconds,
       pageCpu: (100 * (taskEnd - taskStart)) / seconds,
       rendererCpu: percent(ticks.renderer),
@@ -272,6 +275,7 @@ try {
   }
 
   const rows = [
+    ['navigation to the files fetched', 'ms', 'fetchedMs'],
     ['navigation to first frame', 'ms', 'firstFrameMs'],
     ['frames shown a second in play', '/s', 'framesPerSecond'],
     ['page main thread busy in play', '%', 'pageCpu'],
