@@ -193,7 +193,6 @@ async function measure(browser, server, program) {
     // The page's files had come by then: the last one's arrival splits the start in two.
     const fetchedAt = await value("Math.max(0, ...performance.getEntriesByType('resource').map((entry) => entry.responseEnd))");
     await sampleMemory();
-    await sleep(300);
     await page.keyboard.press('Enter');
     await sleep(700);  // the instructions take Return after half a second
     await page.keyboard.press('Enter');
@@ -219,9 +218,12 @@ async function measure(browser, server, program) {
     const taskEnd = await metric();
     const frames = (await value('window.__bench.frames')) - framesStart;
     await sampleMemory();
+    // The title and the instructions draw once and wait: frames come only from play.
+    if (frames < seconds) throw new Error(`${program.name}: ${frames} frames in ${seconds.toFixed(1)} s, not in play (${errors.join('; ')})`);
 
-    // The page's renderer is the one of the most memory (the others, of the first blank tab and the
-    // one Chromium keeps ready, do nothing); the GPU process draws every page's canvas.
+    // Every renderer counts (besides the page's, those of the first blank tab and the one Chromium
+    // keeps ready, which do nothing); the page's is the one of the most memory. The GPU process
+    // draws every page's canvas.
     const ticks = {renderer: 0, 'gpu-process': 0, all: 0};
     let rendererPeak = 0;
     for (const [pid, process] of familyEnd) {
