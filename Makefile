@@ -33,8 +33,9 @@ run: deps
 	cmake --build $(BUILD) --target volukira -j
 	./$(BUILD)/volukira
 
-# Every test: the Linux build's, then the Windows build's under Wine.
-test: test-native test-windows
+# Every test: the Linux build's, then the Windows build's under Wine, then the browser build's in
+# headless Chromium.
+test: test-native test-windows test-web
 
 # The Linux build's tests alone: the quick round for day-to-day work.
 test-native: test-deps
@@ -43,7 +44,7 @@ test-native: test-deps
 	cd $(BUILD) && ctest --output-on-failure -j2
 
 # The frame benchmark, then start-up, memory and allocations against a minimal SDL program on a
-# virtual X server.
+# virtual X server; then the same for the browser build (bench-web).
 bench: test-deps
 	@$(CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_BENCHMARKS=ON > /dev/null
 	cmake --build $(BUILD) --target volukira_bench volukira_start_up_bench -j
@@ -51,6 +52,7 @@ bench: test-deps
 	xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
 		./$(BUILD)/bench/volukira_start_up_bench $(BUILD)/volukira $(BUILD)/bench/volukira_minimal_sdl \
 		$(BUILD)/bench/libvolukira_bench_probe.so . 7
+	$(MAKE) --no-print-directory bench-web
 
 assets: test-deps
 	@$(CONFIGURE) > /dev/null
@@ -127,15 +129,16 @@ test-web:
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
 	cd $(WEB_BUILD) && ctest --output-on-failure -L web
 
-# Serves build-web/ on this machine only: http://127.0.0.1:$(WEB_PORT)/
-serve-web: web
-	node scripts/serve-web.mjs $(WEB_BUILD) $(WEB_PORT)
-
-# The game's page against a minimal SDL program's page built the same way, in headless Chromium:
-# time to the first frame, CPU in play, the download gzipped, peak memory (median of 5 runs each).
+# The browser build against a minimal SDL program built the same way, in one headless Chromium
+# (bench/web/bench.mjs): first frame, CPU in play, download, memory; 5 alternating rounds.
 bench-web:
 	@bash scripts/install-deps.sh --web-test
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	@$(WEB_CONFIGURE) -DVOLUKIRA_BENCHMARKS=ON > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
-	node bench/web/bench.mjs $(WEB_BUILD) 5
+	unshare -n sh -c 'ip link set lo up && exec node bench/web/bench.mjs $(WEB_BUILD) 5'
+
+# Serves build-web/ on this machine only: http://127.0.0.1:$(WEB_PORT)/
+serve-web: web
+	node scripts/serve-web.mjs $(WEB_BUILD) $(WEB_PORT)
+
