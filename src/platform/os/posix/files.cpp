@@ -1,3 +1,5 @@
+// Files written whole as on any POSIX system (Linux, the browser's file system): mkostemp beside
+// the target, fsync, rename over it.
 #include "platform/os/files.h"
 
 #include <fcntl.h>
@@ -7,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/os/posix/saved_file.h"
 
 namespace platform {
 namespace {
@@ -32,9 +36,7 @@ bool BeginWholeFile(WholeFile& file, const std::string& target, std::string& err
     return false;
   }
   // mkostemp makes the file private; the game's files are the player's, as any file saved.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
+  fchmod(descriptor, SavedFileMode());
   file = {target, name, descriptor};
   return true;
 }
@@ -45,7 +47,10 @@ bool FinishWholeFile(WholeFile& file, const std::vector<std::uint8_t>& bytes, st
   const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
   const int write_error = errno;
   const bool closed = close(descriptor) == 0;
-  if (written && closed && rename(file.temporary.c_str(), file.target.c_str()) == 0) return true;
+  if (written && closed && rename(file.temporary.c_str(), file.target.c_str()) == 0) {
+    FileStandsWhole(file.target);
+    return true;
+  }
   error = std::strerror(written ? errno : write_error);
   unlink(file.temporary.c_str());
   return false;
