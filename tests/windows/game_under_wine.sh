@@ -91,12 +91,7 @@ press m
 sleep 0.3
 press p
 
-wmctrl -i -c "$window" || fail "the window manager could not be asked to close the window"
-within 200 eval '! running' || fail "the game still runs 20 s after its window was closed"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status after its window was closed, not 0"
+close_as_a_player
 settings=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/volukira/settings.toml' | head -n 1)
 [ -n "$settings" ] || fail "no settings.toml in the player's AppData\\Roaming\\volukira"
 grep -qx 'mute = true' "$settings" || fail "the muted sound was not kept: $(cat "$settings")"

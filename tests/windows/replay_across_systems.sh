@@ -28,12 +28,7 @@ hold space 0.5
 hold Left 1.2
 hold space 0.3
 sleep 1
-wmctrl -i -c "$window" || fail "the window manager could not be asked to close the window"
-within 200 eval '! running' || fail "the game still runs 20 s after its window was closed"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status after its window was closed, not 0"
+close_as_a_player
 [ -s "$replay" ] || fail "no session was recorded"
 
 on_windows=$(timeout 300 wine "$exe" --data "$PWD" --verify "$replay" 2>&1 | tr -d '\r')

@@ -1,5 +1,6 @@
 # Sourced by the scripts that play the Windows build under Wine, after tests/e2e/session.sh
-# (work, within, fail) and once $window is found: looking at the game's window and pressing keys.
+# (work, within, fail, running, game_pid) and once $window is found: looking at the game's window,
+# pressing keys, closing it.
 # Screenshots go to $shots/NAME.png.
 
 # The window's size, for pixels given in the field's 640 x 640.
@@ -28,4 +29,15 @@ into_play() {
   sleep 0.6  # the instructions do not look at Return for half a second
   press Return
   within 50 eval 'shot play && light play 20 630 && light play 590 632' || fail "Return on the instructions did not start play"
+}
+
+# Closes the window as a player does (the window manager asks it), and sees the game end with
+# status 0.
+close_as_a_player() {
+  wmctrl -i -c "$window" || fail "the window manager could not be asked to close the window"
+  within 200 eval '! running' || fail "the game still runs 20 s after its window was closed"
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game ended with status $status after its window was closed, not 0"
 }
