@@ -27,7 +27,10 @@ void AbandonWholeFile(WholeFile& file);
 bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
                    std::size_t most = SIZE_MAX);
 
-// Both steps at once.
-bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error);
+// Both steps at once, the same on every system.
+inline bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error) {
+  WholeFile file;
+  return BeginWholeFile(file, target, error) && FinishWholeFile(file, bytes, error);
+}
 
 }  // namespace platform

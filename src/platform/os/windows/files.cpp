@@ -77,9 +77,4 @@ bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, st
   return good;
 }
 
-bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error) {
-  WholeFile file;
-  return BeginWholeFile(file, target, error) && FinishWholeFile(file, bytes, error);
-}
-
 }  // namespace platform
