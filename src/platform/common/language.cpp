@@ -99,6 +99,7 @@ LanguageChoice ChooseLanguage(const std::string& option, const LocaleSettings& s
   }
   // The locale of messages, and where it comes from.
   std::string source = "LC_ALL";
+  std::string joint = "=";  // between the source and what it asks for
   std::string locale = settings.lc_all;
   if (locale.empty()) {
     source = "LC_MESSAGES";
@@ -110,6 +111,7 @@ LanguageChoice ChooseLanguage(const std::string& option, const LocaleSettings& s
   }
   if (locale.empty() && !settings.system.empty()) {
     source = "the system's language";
+    joint = " ";
     locale = settings.system;
   }
   if (locale.empty()) return english("no locale set");
@@ -117,9 +119,10 @@ LanguageChoice ChooseLanguage(const std::string& option, const LocaleSettings& s
   std::string asked = locale;
   if (!settings.language.empty() && locale != "C" && locale != "POSIX") {
     source = "LANGUAGE";
+    joint = "=";
     asked = settings.language;
   }
-  const std::string named = source + (source == "the system's language" ? " " : "=") + asked;
+  const std::string named = source + joint + asked;
   std::size_t start = 0;
   while (start <= asked.size()) {
     const std::size_t end = std::min(asked.find(':', start), asked.size());

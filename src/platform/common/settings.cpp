@@ -120,7 +120,7 @@ Settings ParseSettings(const std::string& text, const std::string& file, std::ve
     const auto known_section = std::find_if(std::begin(known), std::end(known),
                                             [&](const auto& entry) { return section_name == entry.first; });
     if (known_section == std::end(known)) {
-      problems.push_back(Where(file, node) + "[" + std::string(name.str()) + "] is not a section of the settings");
+      problems.push_back(Where(file, node) + "[" + std::string(section_name) + "] is not a section of the settings");
       continue;
     }
     if (!node.is_table()) continue;
@@ -128,7 +128,7 @@ Settings ParseSettings(const std::string& text, const std::string& file, std::ve
       const std::vector<const char*>& keys = known_section->second;
       const std::string_view key_name = key.str();
       if (std::none_of(keys.begin(), keys.end(), [&](const char* known_key) { return key_name == known_key; })) {
-        problems.push_back(Where(file, value) + std::string(name.str()) + "." + std::string(key.str()) +
+        problems.push_back(Where(file, value) + std::string(section_name) + "." + std::string(key_name) +
                            " is not a setting");
       }
     }

@@ -63,8 +63,9 @@ namespace platform {
 
 using sdl_backend::backend;
 
-std::optional<int> StartFromCommandLine(int argc, char** argv) {
-  UseTheStartingConsole();
+namespace {
+
+std::optional<int> Start(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);
   std::fputs(line.to_stdout.c_str(), stdout);
   std::fputs(line.to_stderr.c_str(), stderr);
@@ -72,10 +73,7 @@ std::optional<int> StartFromCommandLine(int argc, char** argv) {
   backend.options = line.options;
   SetVerbose(line.options.verbose || sdl_backend::VerboseFromEnvironment());
   const std::optional<std::string> folder = sdl_backend::ChooseDataFolder(line.options.data_folder);
-  if (!folder) {
-    ShowWhereNoConsole(DiagnosedLines());
-    return sdl_backend::kExitNoGameFiles;
-  }
+  if (!folder) return sdl_backend::kExitNoGameFiles;
   Inform("the game's files are in %s", folder->c_str());
   SetDataFolder(*folder);
   SetCatalogueFolders(CatalogueFolders(*folder, sdl_backend::ExecutableFolder()));
@@ -83,7 +81,14 @@ std::optional<int> StartFromCommandLine(int argc, char** argv) {
   const bool verifying = line.options.session == SessionMode::kVerify;
   LoadSettings(verifying || line.options.no_settings ? "" : UserSettingsFolder(), line.options);
   LoadBestRun(verifying ? "" : UserDataFolder());
-  const std::optional<int> status = StartSession(line.options);
+  return StartSession(line.options);
+}
+
+}  // namespace
+
+std::optional<int> StartFromCommandLine(int argc, char** argv) {
+  UseTheStartingConsole();
+  const std::optional<int> status = Start(argc, argv);
   if (status && *status != 0) ShowWhereNoConsole(DiagnosedLines());
   return status;
 }
