@@ -13,7 +13,7 @@ namespace platform {
 std::optional<FontFile> FindGameFont(const std::vector<char32_t>&) {
   const std::string path = std::string(kPageDataFolder) + "/fonts/volukira-gothic.ttf";
   std::error_code error;
-  if (std::filesystem::is_regular_file(path, error)) return FontFile{path, 0, "VOLUKIRA! gothic", true};
+  if (std::filesystem::is_regular_file(path, error)) return FontFile{path, 0, "Sawarabi Gothic (the game's cut)", true};
   Diagnose("no font found: text is not drawn");
   return std::nullopt;
 }
