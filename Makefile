@@ -14,7 +14,7 @@ PACKAGE_BUILD := build-package
 DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 .PHONY: run test test-native bench assets deps test-deps package-deps install uninstall package windows windows-deps \
-	test-windows web serve-web test-web bench-web
+	test-windows web serve-web test-web bench-web web-test-deps
 # The Windows build: cross-compiled with MinGW-w64 against SDL2 and its companions built from
 # Debian's source packages (scripts/cross-libs.sh, cached outside the repository).
 WINDOWS_BUILD := build-windows
@@ -120,20 +120,22 @@ web:
 	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/volukira.js $(WEB_BUILD)/volukira.wasm $(WEB_BUILD)/volukira.data \
 		$(WEB_BUILD)/volukira-*-web.zip
 
-# The browser build in headless Chromium, driven by puppeteer-core (npm, in tests/web/): every
-# recorded session verified in the page, the page, touch, offline play, the zip.
-test-web:
+# What the browser build's tests and bench need: Chromium and the rest from Debian, puppeteer-core
+# from npm (tests/web/package-lock.json).
+web-test-deps:
 	@bash scripts/install-deps.sh --web-test
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+
+# The browser build in headless Chromium, driven by puppeteer-core (npm, in tests/web/): every
+# recorded session verified in the page, the page, touch, offline play, the zip.
+test-web: web-test-deps
 	@$(WEB_CONFIGURE) -DBUILD_TESTING=ON > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
 	cd $(WEB_BUILD) && ctest --output-on-failure -L web
 
 # The browser build against a minimal SDL program built the same way, in one headless Chromium
 # (bench/web/bench.mjs): first frame, CPU in play, download, memory; 5 alternating rounds.
-bench-web:
-	@bash scripts/install-deps.sh --web-test
-	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+bench-web: web-test-deps
 	@$(WEB_CONFIGURE) -DVOLUKIRA_BENCHMARKS=ON > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
 	unshare -n sh -c 'ip link set lo up && exec node bench/web/bench.mjs $(WEB_BUILD) 5'
