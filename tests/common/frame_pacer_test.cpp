@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,15 +58,131 @@ INSTANTIATE_TEST_SUITE_P(Cases, FramePacerCaseTest,
                                         {{kStart, kStart},
                                          {kStart + kPeriod + 10'000'000, kStart + kPeriod},
                                          {kStart + kPeriod + 12'000'000, kStart + 2 * kSecond / 60}}},
+                             // A frame late by several periods keeps the beat (the frames after it are
+                             // dropped to catch up: see below).
+                             PacingCase{"LateBySeveralFrames",
+                                        {{kStart, kStart},
+                                         {kStart + 100'000'000, kStart + kPeriod},
+                                         {kStart + 100'000'001, kStart + 2 * kSecond / 60}}},
                              // After a stall the late frame is shown at once and the beat starts again from it.
                              PacingCase{"Stall",
                                         {{kStart, kStart},
-                                         {kStart + 100'000'000, kStart + 100'000'000},
-                                         {kStart + 100'000'001, kStart + 100'000'000 + kPeriod},
-                                         {kStart + 100'000'002, kStart + 100'000'000 + 2 * kSecond / 60}}},
+                                         {kStart + 200'000'000, kStart + 200'000'000},
+                                         {kStart + 200'000'001, kStart + 200'000'000 + kPeriod},
+                                         {kStart + 200'000'002, kStart + 200'000'000 + 2 * kSecond / 60}}},
                              // Ready exactly a period after its deadline still keeps the beat.
                              PacingCase{"LateByExactlyAFrame",
                                         {{kStart, kStart}, {kStart + 2 * kPeriod, kStart + kPeriod}}}),
                          [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+
+// The game's loop on a made-up clock: each frame of play asks whether it is drawn, runs its
+// update (`update` ticks), draws if it may (`drawing` ticks), then presents: a drawn frame waits
+// for its deadline, a dropped one goes straight on.
+struct Played {
+  int updates = 0;
+  int drawn = 0;
+  int most_dropped_in_a_row = 0;
+  std::uint64_t ended = 0;  // the clock when the last frame was presented
+};
+
+Played PlayFor(std::uint64_t duration, std::uint64_t update, std::uint64_t drawing) {
+  FramePacer pacer(kSecond, 60);
+  Played played;
+  std::uint64_t now = kStart;
+  int dropped_in_a_row = 0;
+  while (now < kStart + duration) {
+    const bool drawn = pacer.DrawsFrame(now);
+    now += update;
+    ++played.updates;
+    if (drawn) {
+      now += drawing;
+      now = std::max(now, pacer.Deadline(now));
+      ++played.drawn;
+      dropped_in_a_row = 0;
+    } else {
+      pacer.Deadline(now);
+      played.most_dropped_in_a_row = std::max(played.most_dropped_in_a_row, ++dropped_in_a_row);
+    }
+    played.ended = now;
+  }
+  return played;
+}
+
+constexpr std::uint64_t kMinute = 60 * kSecond;
+constexpr std::uint64_t kMillisecond = kSecond / 1000;
+
+struct CostCase {
+  const char* name;
+  std::uint64_t update, drawing;  // what a frame's update and its drawing cost
+  int least_drawn, most_drawn;    // frames drawn in the minute
+};
+
+class FramePacerCostTest : public ::testing::TestWithParam<CostCase> {};
+
+// Whatever the drawing costs, a minute of play is 3600 updates: late frames are left undrawn,
+// never un-updated, and the picture still moves several times a second.
+TEST_P(FramePacerCostTest, AMinuteOfPlayIsSixtyUpdatesASecond) {
+  const CostCase& costs = GetParam();
+  const Played played = PlayFor(kMinute, costs.update, costs.drawing);
+  // Give or take the frames of the last drawing, which the minute may end in the middle of.
+  EXPECT_NEAR(played.updates, 3600, FramePacer::kMostDroppedInARow + 1);
+  EXPECT_GE(played.drawn, costs.least_drawn);
+  EXPECT_LE(played.drawn, costs.most_drawn);
+  EXPECT_LE(played.most_dropped_in_a_row, FramePacer::kMostDroppedInARow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FramePacerCostTest,
+                         ::testing::Values(
+                             // Drawing in time: every frame is drawn.
+                             CostCase{"Cheap", 1 * kMillisecond, 5 * kMillisecond, 3600, 3601},
+                             // Drawing a little slower than a period: most frames are drawn, some dropped.
+                             CostCase{"JustTooSlow", 1 * kMillisecond, 17 * kMillisecond, 1700, 3599},
+                             // Drawing takes two periods: about one frame in three is drawn.
+                             CostCase{"TwoPeriods", 1 * kMillisecond, 33 * kMillisecond, 1000, 1800},
+                             // Drawing takes four periods: the picture moves about twelve times a second.
+                             CostCase{"FourPeriods", 1 * kMillisecond, 66 * kMillisecond, 600, 900}),
+                         [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+
+// A machine whose updates alone take longer than a period: the game slows down, one update after
+// another (none skipped, the clock decides nothing), and the picture keeps moving.
+TEST(FramePacerTest, UpdatesTooSlowForTheClockSlowTheGameButNeverStopIt) {
+  const std::uint64_t update = 20 * kMillisecond;  // 50 updates a second at best
+  const Played played = PlayFor(kMinute, update, 5 * kMillisecond);
+  EXPECT_GT(played.updates, 2400);
+  EXPECT_LT(played.updates, 3000);
+  EXPECT_GT(played.drawn, played.updates / (FramePacer::kMostDroppedInARow + 1) - 1);
+  EXPECT_LE(played.most_dropped_in_a_row, FramePacer::kMostDroppedInARow);
+}
+
+// A frame of play that starts on time is drawn; one that starts after its moment is dropped,
+// until the one that starts on time again.
+TEST(FramePacerTest, DropsOnlyFramesThatStartLate) {
+  FramePacer pacer(kSecond, 60);
+  EXPECT_TRUE(pacer.DrawsFrame(kStart));
+  EXPECT_EQ(pacer.Deadline(kStart), kStart);
+  // Frame 1, due at 16.7 ms, is drawn but finishes late, at 57 ms: shown at once, the beat kept.
+  EXPECT_TRUE(pacer.DrawsFrame(kStart + 1 * kMillisecond));
+  EXPECT_EQ(pacer.Deadline(kStart + 57 * kMillisecond), kStart + kPeriod);
+  EXPECT_FALSE(pacer.DrawsFrame(kStart + 58 * kMillisecond));  // frame 2, due at 33.3 ms: dropped
+  pacer.Deadline(kStart + 58 * kMillisecond);
+  EXPECT_FALSE(pacer.DrawsFrame(kStart + 59 * kMillisecond));  // frame 3, due at 50 ms: dropped
+  pacer.Deadline(kStart + 59 * kMillisecond);
+  EXPECT_TRUE(pacer.DrawsFrame(kStart + 60 * kMillisecond));  // frame 4, due at 66.7 ms: on time
+  EXPECT_EQ(pacer.Deadline(kStart + 62 * kMillisecond), kStart + 4 * kSecond / 60);
+}
+
+// After the game stood still (paused, in the background) the beat starts again: the frames that
+// follow are drawn and shown at their own pace, none dropped to make up for the pause.
+TEST(FramePacerTest, ARestartDropsNothing) {
+  FramePacer pacer(kSecond, 60);
+  pacer.DrawsFrame(kStart);
+  pacer.Deadline(kStart);
+  pacer.Restart();
+  const std::uint64_t resumed = kStart + 50 * kMillisecond;  // three periods later
+  EXPECT_TRUE(pacer.DrawsFrame(resumed));
+  EXPECT_EQ(pacer.Deadline(resumed + kMillisecond), resumed + kMillisecond);
+  EXPECT_TRUE(pacer.DrawsFrame(resumed + 2 * kMillisecond));
+  EXPECT_EQ(pacer.Deadline(resumed + 3 * kMillisecond), resumed + kMillisecond + kPeriod);
+}
 
 }  // namespace

@@ -20,7 +20,13 @@ void SetColorKey(int red, int green, int blue);
 void ShutdownMedia();
 
 void ClearDrawTarget();
-void PresentFrame();
+// Shows the frame at its moment; a frame of play that was dropped (`drawn` false: nothing of it
+// was handed to the backend) is not shown and does not wait, but keeps the beat.
+void PresentFrame(bool drawn);
+// Asked at the pump before each frame of play: whether that frame is drawn. False when it starts
+// too late to be shown on time: then its drawing calls do not reach the backend, and its present
+// comes with `drawn` false. The game's update and its calls go on as for any frame.
+bool DrawsComingFrame();
 // Handles every message waiting (the window's, the keyboard's, the pads'), standing still while
 // the game is paused, and returns the live state of the keys (pump_state bits, with kClosed
 // once the window has been closed). `in_play`: the game is playing, not on one of its screens.

@@ -29,6 +29,10 @@ std::uint8_t keys_read = 0;  // as the last pump left them
 bool closing_told = false;   // a pump has reported the window closed
 RandomNumbers generator;
 std::int32_t frame_at_last_pump = 0;
+// Whether what the game draws now reaches the window: false from the pump before a frame of
+// play that is dropped to keep time, until that frame's present. The game's calls are noted and
+// answered all the same; only the backend's drawing of them is left out.
+bool drawing = true;
 
 // The game is in play when its frame count moved since the pump before: a frame of play ran
 // between them. On the screens (title, instructions, ending) it stands still.
@@ -83,6 +87,7 @@ int InitializeMedia() {
   platform::generator.Seed(platform::SessionSeed());
   const std::int32_t* frame_count = platform::WatchedGame().frame_count;
   platform::frame_at_last_pump = frame_count ? *frame_count : 0;
+  platform::drawing = true;
   platform::StartComforts();
   // A verified session has no window, no sound and no waits, and so no one-copy lock.
   if (Headless()) return 0;
@@ -115,13 +120,14 @@ void ShutdownMedia() {
 
 void ClearDrawTarget() {
   NoteCall(Call::kClearDrawTarget);
-  if (!Headless()) impl::ClearDrawTarget();
+  if (!Headless() && platform::drawing) impl::ClearDrawTarget();
 }
 
 void PresentFrame() {
   NoteCall(Call::kPresentFrame);
   platform::ComfortsAfterFrame();
-  if (!Headless()) impl::PresentFrame();
+  if (!Headless()) impl::PresentFrame(platform::drawing);
+  platform::drawing = true;  // what follows a frame of play (the ending's screens) is drawn
   platform::SessionFrameShown();
 }
 
@@ -141,6 +147,8 @@ int PumpMessages() {
   platform::keys_read = state;
   if (!Headless()) impl::PumpTaken(state);
   platform::closing_told = state & platform::pump_state::kClosed;
+  // The frame of play this pump leads to may start too late to be shown on time.
+  if (in_play && !Headless() && !platform::closing_told) platform::drawing = impl::DrawsComingFrame();
   return platform::closing_told ? -1 : 0;
 }
 
@@ -162,17 +170,17 @@ void SetClipRect(int left, int top, int right, int bottom) {
 
 void DrawImage(int x, int y, int image, int transparent) {
   NoteCall(Call::kDrawImage, x, y, image, transparent);
-  if (!Headless()) impl::DrawImage(x, y, image, transparent);
+  if (!Headless() && platform::drawing) impl::DrawImage(x, y, image, transparent);
 }
 
 void DrawImageRotated(int x, int y, double scale, double angle, int image, int transparent, int mirror) {
   NoteCall(Call::kDrawImageRotated, x, y, scale, angle, image, transparent, mirror);
-  if (!Headless()) impl::DrawImageRotated(x, y, scale, angle, image, transparent, mirror);
+  if (!Headless() && platform::drawing) impl::DrawImageRotated(x, y, scale, angle, image, transparent, mirror);
 }
 
 void DrawRectangle(int left, int top, int right, int bottom, std::uint32_t color, int filled) {
   NoteCall(Call::kDrawRectangle, left, top, right, bottom, color, filled);
-  if (!Headless()) impl::DrawRectangle(left, top, right, bottom, color, filled);
+  if (!Headless() && platform::drawing) impl::DrawRectangle(left, top, right, bottom, color, filled);
 }
 
 void SetTextSize(int size) {
@@ -187,7 +195,7 @@ void SetTextStyle(int style) {
 
 void DrawTextAt(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
   NoteCall(Call::kDrawTextAt, x, y, text, color, outline_color);  // the game's own text
-  if (!Headless()) impl::DrawTextAt(x, y, text, color, outline_color);
+  if (!Headless() && platform::drawing) impl::DrawTextAt(x, y, text, color, outline_color);
 }
 
 // Drawn as the text it makes, with no outline. (A catalogue looks it up as that text too: the
@@ -200,7 +208,7 @@ void DrawTextFormatted(int x, int y, std::uint32_t color, const char* format, ..
   std::vsnprintf(text, sizeof text, format, values);
   va_end(values);
   NoteCall(Call::kDrawTextFormatted, x, y, color, text);
-  if (!Headless()) impl::DrawTextAt(x, y, text, color, 0);
+  if (!Headless() && platform::drawing) impl::DrawTextAt(x, y, text, color, 0);
 }
 
 int LoadImageFile(const char* path, int option) {

@@ -138,6 +138,7 @@ void StartInput();
 void StartPads();
 void StopPads();
 void StartFrames();  // the frame pacing begins a new beat
+void StopFrames();   // says how many frames of play were dropped to keep time, if any
 
 // The keyboard and the gamepads. Events change the live state; each pump of the game takes it
 // (pump_state bits) and the game reads that until the next pump. `in_play`: the game is

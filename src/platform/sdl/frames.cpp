@@ -30,7 +30,8 @@ bool pacing = true;
 
 void (*pause_watcher)() = nullptr;
 bool waited_since_pump = true;  // a frame's wait or a screen's wait came since the last pump
-int frames_hurried = 0;  // frames of a replay watched fast
+int frames_hurried = 0;         // frames of a replay watched fast
+long frames_dropped = 0;        // frames of play not drawn, to keep time
 
 std::uint64_t TicksOf(double seconds) {
   return static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -132,6 +133,7 @@ void StandStill() {
   backend.paused = false;
   backend.pause_asked = false;
   ForgetPresses();
+  pacer.Restart();             // the frames go on from now, none dropped to make up for the time stood still
   if (backend.closed) return;  // the game ends as it stands
   PauseSound(false);
   ShowBackBuffer();
@@ -145,6 +147,11 @@ void StartFrames() {
   backend.pause_asked = false;
   backend.paused = false;
   backend.background_play = false;
+}
+
+void StopFrames() {
+  if (frames_dropped > 0) Inform("%ld frames of play were not drawn, to keep time", frames_dropped);
+  frames_dropped = 0;
 }
 
 void WatchPause(void (*watcher)()) { pause_watcher = watcher; }
@@ -233,19 +240,30 @@ void ClearDrawTarget() {
   sdl_backend::pending_clear_colour = sdl_backend::clear_colour;
 }
 
-void PresentFrame() {
+void PresentFrame(bool drawn) {
   using namespace sdl_backend;
   if (!backend.renderer) return;
-  SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
   // Watching a replay with Tab held, only every fourth frame waits for its moment: four times
   // as fast.
   constexpr int kFastForward = 4;
   const bool hurried = WatchingReplay() && FastForwardHeld() && ++frames_hurried % kFastForward != 0;
+  if (!drawn) {
+    // A frame dropped to keep time: late already, it neither waits nor shows; its moment passes.
+    ++frames_dropped;
+    if (pacing && !hurried) pacer.Deadline(SDL_GetPerformanceCounter());
+    return;
+  }
+  SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
   if (pacing && !hurried) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
   ShowBackBuffer();
   FinishPendingPictures();
   FinishPendingGlyphs();
   QuitUnusedAudio();
+}
+
+bool DrawsComingFrame() {
+  using namespace sdl_backend;
+  return !pacing || !backend.renderer || pacer.DrawsFrame(SDL_GetPerformanceCounter());
 }
 
 std::uint8_t PumpMessages(bool in_play) {

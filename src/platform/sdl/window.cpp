@@ -340,6 +340,7 @@ void SelectDrawTarget(int /*target: kBackBuffer, the game's only one*/) { sdl_ba
 void ShutdownMedia() {
   using namespace sdl_backend;
   SaveChangedSettings();
+  StopFrames();
   StopDisplay();
   StopPads();
   StopSound();
