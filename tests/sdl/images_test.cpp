@@ -283,6 +283,54 @@ TEST_F(ImagesTest, TallJpegLandsRowForRowAcrossItsStrips) {
   }
 }
 
+// A tall JPEG is held in strips decoded as they come into view: scrolled from its bottom to its
+// top as the game scrolls its sky (a few rows a frame, frames shown between), and back down, every
+// view shows exactly the rows the whole picture decoded at once has there.
+TEST_F(ImagesTest, TallJpegScrolledShowsTheRowsOfTheWholePicture) {
+  constexpr int kRows = 6000;
+  SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, 32, kRows, 24, SDL_PIXELFORMAT_RGB24);
+  for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const SDL_Rect pixel{x, y, 1, 1};
+      SDL_FillRect(made, &pixel, SDL_MapRGB(made->format, y * 7 % 256, (y / 3 + x * 5) % 256, (y / 11) % 256));
+    }
+  }
+  const std::string path = PathOf("sky.jpg");
+  ASSERT_EQ(IMG_SaveJPG(made, path.c_str(), 90), 0);
+  SDL_FreeSurface(made);
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* whole = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  auto whole_at = [whole](int x, int row) {
+    return static_cast<const std::uint32_t*>(whole->pixels)[row * whole->pitch / 4 + x] & 0xFFFFFF;
+  };
+  const int image = LoadImageFile(path.c_str(), 0);
+  PresentFrame();  // pictures are decoded once the first frame is shown
+  SetClipRect(0, 0, kSize, kSize);
+  auto shows_rows_from = [&](int top) {
+    ClearDrawTarget();
+    DrawImage(0, -top, image, 0);
+    const Pixels pixels;
+    for (int y = 0; y < kSize; y += 7) {
+      for (const int x : {0, 13, 31}) {
+        if (pixels(x, y) != whole_at(x, top + y)) {
+          ADD_FAILURE() << "view from row " << top << ": row " << top + y << " column " << x << " shows " << std::hex
+                        << pixels(x, y) << ", the picture has " << whole_at(x, top + y);
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  for (int top = kRows - kSize; top >= 0; top -= 53) {  // up, from the bottom
+    ASSERT_TRUE(shows_rows_from(top));
+    PresentFrame();
+  }
+  for (const int top : {0, 1024 - 3, 2900, kRows - kSize, 2048 + 5}) ASSERT_TRUE(shows_rows_from(top));  // jumps
+  SDL_FreeSurface(whole);
+}
+
 // A file that starts as a JPEG and is not one gets a handle that draws nothing.
 TEST_F(ImagesTest, BrokenJpegDrawsNothing) {
   const std::string path = PathOf("broken.jpg");

@@ -60,7 +60,18 @@ struct Image {
   int height;
   std::vector<Strip> strips;
   bool see_through = false;  // has pixels that are not opaque (those of the colour key)
+  // A tall picture (the sky) whose strips are decoded as they come into view and let go once
+  // they have scrolled out of it: its strips' textures may be null. See ShowRows.
+  int tall = -1;
 };
+
+// Makes sure the strips of a tall picture that hold its rows from `first` to `last` (excluded)
+// are decoded, before they are drawn; lets go of those out of view, and goes on decoding ahead
+// of the view in the frames' spare time (DecodeAhead).
+void ShowRows(const Image& image, int first, int last);
+// Decodes a little of the next strip of each tall picture coming into view; called after a
+// frame has been shown.
+void DecodeAhead();
 
 // How the image is blended when drawn with `transparent` (kTransparent or kOpaque). A picture
 // with no pixel to see through looks the same either way and is copied as it is: cheaper, and

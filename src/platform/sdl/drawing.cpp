@@ -33,13 +33,24 @@ bool HidesBackBuffer(const sdl_backend::Image& image, int x, int y, int transpar
          y + image.height >= backend.height;
 }
 
+// The rows of the image drawn at height y that the clip rectangle lets show, for a tall picture
+// whose strips are decoded as they come into view.
+void ShowVisibleRows(const sdl_backend::Image& image, int y) {
+  if (image.tall < 0) return;
+  const SDL_Rect& clip = sdl_backend::backend.clip;
+  sdl_backend::ShowRows(image, clip.y - y, clip.y + clip.h - y);
+}
+
 // The image with its top-left corner at (x, y), unscaled.
 void Copy(const sdl_backend::Image& image, int x, int y, int transparent) {
   sdl_backend::SettleClear(HidesBackBuffer(image, x, y, transparent));
+  ShowVisibleRows(image, y);
   for (const sdl_backend::Strip& strip : image.strips) {
+    if (!strip.texture) continue;  // a strip of a tall picture, out of view
     SetTransparency(image, strip, transparent);
+    const SDL_Rect from{0, 0, image.width, strip.height};
     const SDL_Rect to{x, y + strip.top, image.width, strip.height};
-    SDL_RenderCopy(sdl_backend::backend.renderer, strip.texture, nullptr, &to);
+    SDL_RenderCopy(sdl_backend::backend.renderer, strip.texture, &from, &to);
   }
 }
 
@@ -74,14 +85,17 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, int t
     return;
   }
   sdl_backend::SettleClear();
+  if (drawn->tall >= 0) sdl_backend::ShowRows(*drawn, 0, drawn->height);  // turned, any row may show
   const double degrees = angle * 180.0 / kPi;
   for (const sdl_backend::Strip& strip : drawn->strips) {
+    if (!strip.texture) continue;
     SetTransparency(*drawn, strip, transparent);
+    const SDL_Rect from{0, 0, drawn->width, strip.height};
     const double strip_top = strip.top * scale;
     const SDL_FRect to{static_cast<float>(x - width / 2), static_cast<float>(y - height / 2 + strip_top),
                        static_cast<float>(width), static_cast<float>(strip.height * scale)};
     const SDL_FPoint centre{static_cast<float>(width / 2), static_cast<float>(height / 2 - strip_top)};
-    SDL_RenderCopyExF(backend.renderer, strip.texture, nullptr, &to, degrees, &centre,
+    SDL_RenderCopyExF(backend.renderer, strip.texture, &from, &to, degrees, &centre,
                       mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   }
 }

@@ -258,6 +258,7 @@ void PresentFrame(bool drawn) {
   ShowBackBuffer();
   FinishPendingPictures();
   FinishPendingGlyphs();
+  DecodeAhead();
   QuitUnusedAudio();
 }
 

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -114,6 +115,7 @@ void CopyImagesOnceUnseen(const std::vector<const Image*>& made) {
   std::vector<SDL_Texture*> textures;
   for (const Image* image : made) {
     for (const Strip& strip : image->strips) {
+      if (!strip.texture) continue;  // a strip of a tall picture, out of view
       SDL_SetTextureBlendMode(strip.texture, BlendModeOf(*image, kTransparent));
       textures.push_back(strip.texture);
     }
@@ -209,6 +211,218 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
   return image;
 }
 
+// A tall picture (the 640 x 15000 sky) is held as strips of kTallRows rows, of which only those
+// in view, the next one coming into view and the two where the view starts (the bottom: the game
+// scrolls its sky from the bottom up) have pixels: about 13 MB instead of 38. A strip coming
+// into view is decoded ahead, a little after each frame is shown; one needed before it is ready
+// is decoded at once. libjpeg skips the rows before a strip without making their pixels.
+constexpr int kTallRows = 1024;
+constexpr int kKeptAtTheStart = 2;          // strips
+constexpr int kSkippedAtOnce = 512;         // rows skipped in one step of decoding ahead
+constexpr double kAheadEachFrame = 0.0015;  // seconds of decoding ahead after each frame shown
+
+// Rows of a JPEG read in order from the top, from a row on.
+struct JpegRows {
+  std::FILE* file = nullptr;
+  jpeg_decompress_struct decoder{};
+  JpegError error{};
+  bool created = false;
+  bool started = false;
+  bool broken = false;
+  int width = 0;
+  int height = 0;
+  int row = 0;  // the next row to come
+};
+
+bool BrokenJpeg(JpegRows& rows, const std::string& path) {
+  char message[JMSG_LENGTH_MAX];
+  rows.error.manager.format_message(reinterpret_cast<j_common_ptr>(&rows.decoder), message);
+  Diagnose("cannot load %s: %s", path.c_str(), message);
+  rows.broken = true;
+  rows.started = false;
+  jpeg_abort_decompress(&rows.decoder);
+  return false;
+}
+
+// From the top row again.
+bool Restart(JpegRows& rows, const std::string& path) {
+  if (rows.broken) return false;
+  if (!rows.file) rows.file = std::fopen(path.c_str(), "rb");
+  if (!rows.file) {
+    rows.broken = true;
+    Diagnose("cannot load %s: it cannot be opened", path.c_str());
+    return false;
+  }
+  if (!rows.created) {
+    rows.decoder.err = jpeg_std_error(&rows.error.manager);
+    rows.error.manager.error_exit = LeaveJpeg;
+    jpeg_create_decompress(&rows.decoder);
+    rows.created = true;
+  }
+  if (rows.started) jpeg_abort_decompress(&rows.decoder);
+  rows.started = false;
+  std::fseek(rows.file, 0, SEEK_SET);
+  if (setjmp(rows.error.back) != 0) return BrokenJpeg(rows, path);
+  jpeg_stdio_src(&rows.decoder, rows.file);
+  jpeg_read_header(&rows.decoder, TRUE);
+  rows.decoder.out_color_space = JCS_EXT_BGRA;  // in memory B, G, R, A: ARGB8888 on this machine
+  jpeg_start_decompress(&rows.decoder);
+  rows.started = true;
+  rows.width = static_cast<int>(rows.decoder.output_width);
+  rows.height = static_cast<int>(rows.decoder.output_height);
+  rows.row = 0;
+  return true;
+}
+
+bool Skip(JpegRows& rows, const std::string& path, int count) {
+  if (setjmp(rows.error.back) != 0) return BrokenJpeg(rows, path);
+  rows.row += static_cast<int>(jpeg_skip_scanlines(&rows.decoder, static_cast<JDIMENSION>(count)));
+  return true;
+}
+
+bool Read(JpegRows& rows, const std::string& path, std::uint32_t* into, int count) {
+  if (setjmp(rows.error.back) != 0) return BrokenJpeg(rows, path);
+  for (int row = 0; row < count;) {
+    JSAMPROW line = reinterpret_cast<JSAMPROW>(into + static_cast<std::size_t>(row) * rows.width);
+    row += static_cast<int>(jpeg_read_scanlines(&rows.decoder, &line, 1));
+  }
+  rows.row += count;
+  return true;
+}
+
+struct TallPicture {
+  int handle;
+  std::string path;
+  std::optional<SDL_Color> key;
+  Uint32 format;  // of its strips' textures
+  JpegRows rows;
+  std::vector<std::uint32_t> band;  // a band of decoded rows on their way to a strip
+  std::vector<SDL_Texture*> spare;  // strips' textures not in use
+  int ahead = -1;                   // the strip being decoded ahead, if any
+  SDL_Texture* ahead_texture = nullptr;
+  int ahead_done = 0;   // its rows decoded so far
+  int last_first = -1;  // the first row in view when last drawn
+};
+// Each in its own place: the decoder holds pointers into its own record.
+std::vector<std::unique_ptr<TallPicture>> tall_pictures;
+
+Image& ImageOf(const TallPicture& picture) { return images[static_cast<std::size_t>(picture.handle)]; }
+
+SDL_Texture* TakeTexture(TallPicture& picture, int width) {
+  if (!picture.spare.empty()) {
+    SDL_Texture* texture = picture.spare.back();
+    picture.spare.pop_back();
+    return texture;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(backend.renderer, picture.format, SDL_TEXTUREACCESS_STATIC, width, kTallRows);
+  if (!texture) {
+    Diagnose("cannot hold a picture of %d x %d: %s", width, kTallRows, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(texture, BlendModeOf(ImageOf(picture), kTransparent));
+  return texture;
+}
+
+// One step of decoding the strip ahead: a few hundred rows skipped, or a band decoded into its
+// texture. Whether the strip is done.
+bool StepAhead(TallPicture& picture) {
+  Image& image = ImageOf(picture);
+  const Strip& strip = image.strips[static_cast<std::size_t>(picture.ahead)];
+  JpegRows& rows = picture.rows;
+  const int next = strip.top + picture.ahead_done;
+  if ((!rows.started || rows.row > next) && !Restart(rows, picture.path)) return true;
+  if (rows.row < next) return !Skip(rows, picture.path, std::min(kSkippedAtOnce, next - rows.row));
+  const int band_rows = static_cast<int>(picture.band.size()) / image.width;
+  const int count = std::min(band_rows, strip.height - picture.ahead_done);
+  if (!Read(rows, picture.path, picture.band.data(), count)) return true;
+  KeyRows(reinterpret_cast<Uint8*>(picture.band.data()), image.width * 4, image.width, count, picture.key);
+  const SDL_Rect band_in_strip{0, picture.ahead_done, image.width, count};
+  SDL_UpdateTexture(picture.ahead_texture, &band_in_strip, picture.band.data(), image.width * 4);
+  picture.ahead_done += count;
+  return picture.ahead_done == strip.height;
+}
+
+// The strip decoded ahead is done: it takes its place in the picture.
+void FinishAhead(TallPicture& picture) {
+  while (!StepAhead(picture)) {
+  }
+  ImageOf(picture).strips[static_cast<std::size_t>(picture.ahead)].texture = picture.ahead_texture;
+  picture.ahead = -1;
+  picture.ahead_texture = nullptr;
+}
+
+void StartAhead(TallPicture& picture, int strip) {
+  picture.ahead_texture = TakeTexture(picture, ImageOf(picture).width);
+  if (!picture.ahead_texture) return;
+  picture.ahead = strip;
+  picture.ahead_done = 0;
+}
+
+// The first pass over a tall JPEG, once: every row decoded to learn whether any pixel is of the
+// colour key, and the strips where the view starts kept. Nothing for a file that is not a JPEG,
+// or one no taller than a few strips (decoded whole).
+std::optional<Image> DecodeTall(const PendingPicture& pending_picture) {
+  auto made = std::make_unique<TallPicture>();
+  TallPicture& picture = *made;
+  picture.handle = pending_picture.handle;
+  picture.path = pending_picture.path;
+  picture.key = pending_picture.key;
+  picture.format = SDL_PIXELFORMAT_ARGB8888;
+  JpegRows& rows = picture.rows;
+  std::FILE* file = std::fopen(picture.path.c_str(), "rb");
+  unsigned char start[2] = {0, 0};
+  const bool jpeg = file && std::fread(start, 1, 2, file) == 2 && start[0] == 0xFF && start[1] == 0xD8;
+  if (file) std::fclose(file);
+  if (!jpeg || !Restart(rows, picture.path) || rows.height <= (kKeptAtTheStart + 1) * kTallRows) {
+    if (rows.created) jpeg_destroy_decompress(&rows.decoder);
+    if (rows.file) std::fclose(rows.file);
+    return std::nullopt;
+  }
+  Image image{rows.width, rows.height, {}};
+  const int strips = (rows.height + kTallRows - 1) / kTallRows;
+  const int kept_from = strips - kKeptAtTheStart;
+  std::vector<std::uint32_t> kept(static_cast<std::size_t>(rows.width) * (rows.height - kept_from * kTallRows));
+  constexpr int kBandRows = 64;
+  picture.band.resize(static_cast<std::size_t>(rows.width) * kBandRows);
+  for (int top = 0; top < rows.height && !rows.broken; top += kBandRows) {
+    const int count = std::min(kBandRows, rows.height - top);
+    std::uint32_t* into = top >= kept_from * kTallRows
+                              ? kept.data() + static_cast<std::size_t>(top - kept_from * kTallRows) * rows.width
+                              : picture.band.data();
+    if (!Read(rows, picture.path, into, count)) break;
+    image.see_through =
+        KeyRows(reinterpret_cast<Uint8*>(into), rows.width * 4, rows.width, count, picture.key) || image.see_through;
+  }
+  if (rows.broken) {
+    jpeg_destroy_decompress(&rows.decoder);
+    std::fclose(rows.file);
+    return Image{0, 0, {}};
+  }
+  // Opaque, it is held in the back buffer's format where that is XRGB: drawing it is then a plain
+  // copy of rows (the same bytes: B, G, R and an opaque A).
+  picture.format = !image.see_through && backend.back_buffer_format == SDL_PIXELFORMAT_RGB888
+                       ? SDL_PIXELFORMAT_RGB888
+                       : SDL_PIXELFORMAT_ARGB8888;
+  image.tall = static_cast<int>(tall_pictures.size());
+  images[static_cast<std::size_t>(picture.handle)] = image;  // for TakeTexture's blend mode
+  for (int strip = 0; strip < strips; ++strip) {
+    const int top = strip * kTallRows;
+    const int height = std::min(kTallRows, rows.height - top);
+    SDL_Texture* texture = nullptr;
+    if (strip >= kept_from && (texture = TakeTexture(picture, rows.width))) {
+      const SDL_Rect filled{0, 0, rows.width, height};
+      SDL_UpdateTexture(texture, &filled,
+                        kept.data() + static_cast<std::size_t>(top - kept_from * kTallRows) * rows.width,
+                        rows.width * 4);
+    }
+    image.strips.push_back({texture, top, height});
+  }
+  tall_pictures.push_back(std::move(made));
+  return image;
+}
+
 // A JPEG has no transparency of its own, so it is decoded in the back buffer's format where
 // that is XRGB: drawing it (the sky, every frame) is then a plain copy of rows rather than a
 // conversion of every pixel. One with pixels of exactly the colour key is decoded again with
@@ -224,9 +438,14 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
 // Without libjpeg (the Windows and browser builds, whose SDL_image decodes JPEG itself) a JPEG is
 // decoded whole like any other picture.
 std::optional<Image> DecodeJpeg(const char*, const std::optional<SDL_Color>&) { return std::nullopt; }
+std::optional<Image> DecodeTall(const PendingPicture&) { return std::nullopt; }
 #endif
 
 void Complete(const PendingPicture& picture) {
+  if (std::optional<Image> decoded = DecodeTall(picture)) {
+    images[static_cast<std::size_t>(picture.handle)] = std::move(*decoded);
+    return;
+  }
   if (std::optional<Image> decoded = DecodeJpeg(picture.path.c_str(), picture.key)) {
     images[static_cast<std::size_t>(picture.handle)] = std::move(*decoded);
     return;
@@ -262,6 +481,80 @@ void FinishPendingPictures() {
   pending.shrink_to_fit();
 }
 
+#ifdef VOLUKIRA_LIBJPEG
+void ShowRows(const Image& image, int first, int last) {
+  if (image.tall < 0) return;
+  TallPicture& picture = *tall_pictures[static_cast<std::size_t>(image.tall)];
+  Image& held = ImageOf(picture);
+  first = std::max(0, first);
+  last = std::min(held.height, last);
+  const int strips = static_cast<int>(held.strips.size());
+  const int kept_from = strips - kKeptAtTheStart;
+  auto in_view = [&](const Strip& strip) { return strip.top < last && strip.top + strip.height > first; };
+  // Out of view: let go (the strips where the view starts are kept for the next run).
+  for (int i = 0; i < kept_from; ++i) {
+    Strip& strip = held.strips[static_cast<std::size_t>(i)];
+    if (strip.texture && !in_view(strip)) {
+      picture.spare.push_back(strip.texture);
+      strip.texture = nullptr;
+    }
+  }
+  // In view: decoded now if they are not yet.
+  for (int i = 0; i < strips; ++i) {
+    Strip& strip = held.strips[static_cast<std::size_t>(i)];
+    if (strip.texture || !in_view(strip)) continue;
+    if (picture.ahead != i) {
+      if (picture.ahead >= 0) {  // a strip no longer coming: its decoding is given up
+        picture.spare.push_back(picture.ahead_texture);
+        picture.ahead = -1;
+      }
+      StartAhead(picture, i);
+    }
+    if (picture.ahead == i) FinishAhead(picture);
+  }
+  // The strip that comes next, in the direction the view moves (up at first), is decoded ahead.
+  if (first < last && picture.ahead < 0) {
+    const bool up = picture.last_first < 0 || first <= picture.last_first;
+    const int edge = up ? first - 1 : last;
+    const int next = edge >= 0 && edge < held.height ? edge / kTallRows : -1;
+    if (next >= 0 && next < kept_from && !held.strips[static_cast<std::size_t>(next)].texture)
+      StartAhead(picture, next);
+  }
+  if (first < last) picture.last_first = first;
+}
+
+void DecodeAhead() {
+  if (tall_pictures.empty()) return;
+  const Uint64 until = SDL_GetPerformanceCounter() +
+                       static_cast<Uint64>(kAheadEachFrame * static_cast<double>(SDL_GetPerformanceFrequency()));
+  for (const std::unique_ptr<TallPicture>& each : tall_pictures) {
+    TallPicture& picture = *each;
+    while (picture.ahead >= 0 && SDL_GetPerformanceCounter() < until) {
+      if (StepAhead(picture)) {
+        ImageOf(picture).strips[static_cast<std::size_t>(picture.ahead)].texture = picture.ahead_texture;
+        picture.ahead = -1;
+        picture.ahead_texture = nullptr;
+      }
+    }
+  }
+}
+
+void StopTallPictures() {
+  for (const std::unique_ptr<TallPicture>& each : tall_pictures) {
+    TallPicture& picture = *each;
+    for (SDL_Texture* texture : picture.spare) SDL_DestroyTexture(texture);
+    if (picture.ahead_texture) SDL_DestroyTexture(picture.ahead_texture);
+    if (picture.rows.created) jpeg_destroy_decompress(&picture.rows.decoder);
+    if (picture.rows.file) std::fclose(picture.rows.file);
+  }
+  tall_pictures.clear();
+}
+#else
+void ShowRows(const Image&, int, int) {}
+void DecodeAhead() {}
+void StopTallPictures() {}
+#endif
+
 void StartImages() {
   SDL_RendererInfo info;
   SDL_GetRendererInfo(backend.renderer, &info);
@@ -270,8 +563,11 @@ void StartImages() {
 }
 
 void StopImages() {
+  StopTallPictures();
   for (const Image& image : images) {
-    for (const Strip& strip : image.strips) SDL_DestroyTexture(strip.texture);
+    for (const Strip& strip : image.strips) {
+      if (strip.texture) SDL_DestroyTexture(strip.texture);
+    }
   }
   images.clear();
   pending.clear();
