@@ -109,13 +109,15 @@ Run RunProgram(std::vector<std::string> words, const std::string& probe, const s
 }
 
 // A session for the game to play: Return on the title and on the instructions, then frames of
-// play with the angel jumping and sweeping from side to side, then the window closed.
+// play with the angel jumping and sweeping from side to side.
 void WriteScriptedPlay(const std::string& path) {
   platform::Replay play;
   play.game_version = "bench";
   play.seed = 1;
   play.runs = {{pump_state::kReturn, 2}, {0, 100}};
-  for (int sweep = 0; sweep < (kPlayFrames - 100) / 40; ++sweep) {
+  // Longer than the time the run is given: the game is closed in play, before the replay ends and
+  // its window waits for the player (which is not play).
+  for (int sweep = 0; sweep < (kPlayFrames + 600 - 100) / 40; ++sweep) {
     play.runs.push_back({pump_state::kSpace, 10});
     play.runs.push_back({sweep % 2 ? pump_state::kLeft : pump_state::kRight, 30});
   }

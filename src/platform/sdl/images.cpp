@@ -515,8 +515,7 @@ void ShowRows(const Image& image, int first, int last) {
   // The strip that comes next, in the direction the view moves (up at first), is decoded ahead.
   if (first < last && picture.ahead < 0) {
     const bool up = picture.last_first < 0 || first <= picture.last_first;
-    const int edge = up ? first - 1 : last;
-    const int next = edge >= 0 && edge < held.height ? edge / kTallRows : -1;
+    const int next = up ? first / kTallRows - 1 : (last - 1) / kTallRows + 1;
     if (next >= 0 && next < kept_from && !held.strips[static_cast<std::size_t>(next)].texture)
       StartAhead(picture, next);
   }
