@@ -6,4 +6,8 @@ namespace platform {
 // slow software rasteriser (no GPU for it), which costs a third of a second to find out.
 bool AcceleratedRendererWorthTrying();
 
+// Before the display is opened: what the system's display library needs to know of a game that
+// takes keys and never text.
+void PrepareForDisplay();
+
 }  // namespace platform

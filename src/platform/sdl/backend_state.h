@@ -141,6 +141,7 @@ void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted);
 // cannot start says so once and leaves its operations doing nothing.
 void StartImages();
 void StopImages();
+void StartLookingForFont();  // before the display is opened: the face is looked for meanwhile
 void StartText();
 void StopText();
 void StartSound();

@@ -89,8 +89,34 @@ std::vector<char32_t> CharactersNeeded() {
   return codes;
 }
 
+// The search for the face, started before the display is opened so that the two go on side by
+// side (finding the face reads the system's font configuration: several milliseconds), where the
+// system runs threads; else made when the face is first needed.
+std::vector<char32_t> characters_searched;
+std::optional<FontFile> font_found;
+SDL_Thread* font_search = nullptr;
+bool font_searched = false;
+
+int SearchFont(void*) {
+  font_found = FindGameFont(characters_searched);
+  return 0;
+}
+
+std::optional<FontFile> FoundFont() {
+  if (font_search) {
+    SDL_WaitThread(font_search, nullptr);
+    font_search = nullptr;
+    font_searched = true;
+  }
+  if (!font_searched) {
+    font_found = FindGameFont(CharactersNeeded());
+    font_searched = true;
+  }
+  return font_found;
+}
+
 bool FindDefaultFont() {
-  const std::optional<FontFile> found = FindGameFont(CharactersNeeded());
+  const std::optional<FontFile> found = FoundFont();
   if (!found) return false;
   font_file = found->path;
   font_index = found->index;
@@ -263,10 +289,17 @@ void FinishPendingGlyphs() {
   waiting_sizes.clear();
 }
 
+void StartLookingForFont() {
+  StartTranslation(CurrentSettings().language);
+  characters_searched = CharactersNeeded();
+  font_searched = false;
+  font_search = SDL_CreateThread(SearchFont, "font search", nullptr);
+}
+
 void StartText() {
   text_size = 16;
   text_style = 0;
-  StartTranslation(CurrentSettings().language);
+  if (!font_search && !font_searched) StartTranslation(CurrentSettings().language);
   if (TTF_Init() != 0) {
     Diagnose("no text: %s", TTF_GetError());
     return;
@@ -280,6 +313,9 @@ void StartText() {
 }
 
 void StopText() {
+  FoundFont();  // a search still going ends first
+  font_searched = false;
+  font_found.reset();
   for (const auto& entry : glyphs) {
     if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
   }

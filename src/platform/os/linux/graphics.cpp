@@ -1,5 +1,6 @@
 #include "platform/os/graphics.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -14,5 +15,10 @@ bool AcceleratedRendererWorthTrying() {
   }
   return false;
 }
+
+// The game takes keys, never text: the table of compose sequences that X reads when the display
+// is opened (thousands of lines in a UTF-8 locale, a good part of the start-up) is of no use to
+// it, and an empty one is read instead, unless the player named one.
+void PrepareForDisplay() { setenv("XCOMPOSEFILE", "/dev/null", 0); }
 
 }  // namespace platform

@@ -6,4 +6,7 @@ namespace platform {
 // rasteriser otherwise: either way it is the best the page has.
 bool AcceleratedRendererWorthTrying() { return true; }
 
+// Nothing to prepare: the display takes the game's keys as they are.
+void PrepareForDisplay() {}
+
 }  // namespace platform
