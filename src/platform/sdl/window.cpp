@@ -287,8 +287,8 @@ int InitializeMedia() {
       return -1;
     case InstanceLock::kCannotBeTaken: return -1;
   }
+  PrepareForDisplay();    // may set the environment: before any other thread reads it
   StartLookingForFont();
-  PrepareForDisplay();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
   // The window is made hidden, at the size and place that suit the decorations assumed, and
