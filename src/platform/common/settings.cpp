@@ -12,9 +12,10 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/base/diagnostics.h"
 #include "platform/common/data_folder.h"
-#include "platform/common/diagnostics.h"
 #include "platform/common/language.h"
+#include "platform/common/player_files.h"
 #include "platform/os/files.h"
 
 namespace platform {
@@ -251,19 +252,12 @@ void LoadSettings(const std::string& folder, const Options& options) {
   changed = false;
   told_unwritable = false;
   file = folder.empty() ? "" : (PathOf(folder) / kFileName).u8string();
-  std::error_code error;
-  if (!file.empty() && std::filesystem::exists(PathOf(file), error)) {
-    std::vector<std::uint8_t> bytes;
-    std::string why;
-    if (std::filesystem::is_directory(PathOf(file), error) || !ReadFileWhole(file, bytes, why)) {
-      Diagnose("cannot read the settings %s: %s; the defaults hold", file.c_str(),
-               why.empty() ? "it is not a file" : why.c_str());
-    } else {
-      std::vector<std::string> problems;
-      kept = ParseSettings(std::string(bytes.begin(), bytes.end()), file, problems);
-      for (const std::string& problem : problems) Diagnose("%s; the default holds", problem.c_str());
-      Inform("settings from %s", file.c_str());
-    }
+  std::vector<std::uint8_t> bytes;
+  if (!file.empty() && ReadPlayersFile(file, kMostSettingsBytes, "the settings", "the defaults hold", bytes)) {
+    std::vector<std::string> problems;
+    kept = ParseSettings(std::string(bytes.begin(), bytes.end()), file, problems);
+    ComplainAboutContents(file, problems, "the default holds");
+    Inform("settings from %s", file.c_str());
   }
   in_force = WithOptions(kept, options);
 }
@@ -285,7 +279,7 @@ void SaveChangedSettings() {
   }
   if (told_unwritable) return;
   told_unwritable = true;
-  Diagnose("cannot write the settings %s: %s", file.c_str(), error ? error.message().c_str() : why.c_str());
+  ComplainUnwritable(file, "the settings", error ? error.message() : why);
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/common/command_line.h"
-#include "platform/common/diagnostics.h"
+#include "platform/base/diagnostics.h"
 #include "platform/common/field_scaling.h"
 #include "platform/common/replay_file.h"
 
