@@ -316,8 +316,7 @@ TEST_F(SettingsFolderTest, AFileThatCannotBeUsedGivesTheDefaultsOneLineAndANotic
 
 // Lines found many times are said once each, in the order first found, with how many times.
 TEST(DiagnosticsTest, RepeatedLinesAreSaidOnceWithACount) {
-  EXPECT_EQ(platform::EachOnce({"a", "b", "a", "a", "c"}),
-            (std::vector<std::string>{"a (3 times)", "b", "c"}));
+  EXPECT_EQ(platform::EachOnce({"a", "b", "a", "a", "c"}), (std::vector<std::string>{"a (3 times)", "b", "c"}));
   EXPECT_EQ(platform::EachOnce({}), std::vector<std::string>{});
 }
 

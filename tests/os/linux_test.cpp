@@ -139,9 +139,8 @@ TEST_F(WholeFileTest, OnlyARegularFileWithinItsBoundIsRead) {
     std::vector<std::uint8_t> bytes{1, 2, 3};
     std::string why;
     ReadTrouble trouble = ReadTrouble::kMissing;
-    auto reading = std::async(std::launch::async, [&] {
-      return platform::ReadFileWhole(c.path, bytes, why, c.most, &trouble);
-    });
+    auto reading =
+        std::async(std::launch::async, [&] { return platform::ReadFileWhole(c.path, bytes, why, c.most, &trouble); });
     if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
       // Let it go before failing: a writer comes and goes.
       std::ofstream{c.path};
