@@ -30,16 +30,17 @@ bool translating = false;
 bool OpenCatalogue(const std::string& folder, const std::string& language) {
   const std::string path = (PathOf(folder) / language / "LC_MESSAGES" / "volukira.mo").u8string();
   std::vector<std::uint8_t> bytes;
-  constexpr char kThen[] = "the game's texts are shown in Japanese";
-  if (!ReadPlayersFile(path, kMostCatalogueBytes, "the catalogue", kThen, bytes)) {
+  const std::string then = language == kFallback ? "the game's texts are shown in Japanese" : "English is shown";
+  const char* const fallback = then.c_str();
+  if (!ReadPlayersFile(path, kMostCatalogueBytes, "the catalogue", fallback, bytes)) {
     std::error_code absent;
     if (!std::filesystem::exists(PathOf(path), absent))
-      Diagnose("cannot use the catalogue %s: it is not there; %s", path.c_str(), kThen);
+      Diagnose("cannot use the catalogue %s: it is not there; %s", path.c_str(), fallback);
     return false;
   }
   std::string error;
   if (catalogue.Load(std::move(bytes), error)) return true;
-  ComplainAboutContents(path, {"cannot use the catalogue " + path + ": " + error}, kThen);
+  ComplainAboutContents(path, {"cannot use the catalogue " + path + ": " + error}, fallback);
   return false;
 }
 
@@ -186,6 +187,13 @@ void StartTranslation(const std::string& option) {
     return;
   }
   translating = OpenCatalogue(folder, choice.catalogue);
+  // A catalogue that cannot be used gives way to English, as a language without one does.
+  if (!translating && choice.catalogue != kFallback &&
+      std::find(available.begin(), available.end(), kFallback) != available.end()) {
+    translating = OpenCatalogue(folder, kFallback);
+    if (translating) Inform("the game's texts in English, the catalogue %s being unusable", choice.catalogue.c_str());
+    return;
+  }
   if (translating) {
     Inform("the game's texts from the catalogue %s in %s (%s)", choice.catalogue.c_str(), folder.c_str(),
            choice.why.c_str());
