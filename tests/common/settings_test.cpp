@@ -301,7 +301,8 @@ TEST_F(SettingsFolderTest, AFileThatCannotBeUsedGivesTheDefaultsOneLineAndANotic
       EXPECT_NE(said.find((folder_ / kind).string()), std::string::npos) << said;
       EXPECT_NE(said.find(c.why), std::string::npos) << said;
       if (c.complaint == FileComplaint::kDamaged && std::string(kind) == "settings.toml") {
-        EXPECT_NE(said.find(" times)"), std::string::npos) << "each broken line is the same: " << said;
+        EXPECT_NE(said.find("not a settings file: it is not text (UTF-8); the default holds"), std::string::npos)
+            << said;
       }
       EXPECT_TRUE(platform::CurrentSettings() == DefaultSettings());
       EXPECT_EQ(platform::KeptBestRun().souls, -1);
@@ -312,6 +313,19 @@ TEST_F(SettingsFolderTest, AFileThatCannotBeUsedGivesTheDefaultsOneLineAndANotic
       std::filesystem::remove_all(folder_ / kind);
     }
   }
+}
+
+// A text of which no line can be read is said to be no settings file, in one line; lines
+// found many times are said once each, with how many times.
+TEST(SettingsFileTest, AFileOfNothingButBrokenLinesIsSaidInOneLine) {
+  std::string text;
+  for (int line = 0; line < 80; ++line) text += "=== not toml ===\n";
+  std::vector<std::string> problems;
+  EXPECT_TRUE(ParseSettings(text, "s.toml", problems) == DefaultSettings());
+  EXPECT_EQ(problems, std::vector<std::string>{"s.toml: not a settings file: 50 of its lines cannot be read"});
+  problems.clear();
+  ParseSettings("[sound]\nvolume = 40\n\xff\xfe\n", "s.toml", problems);
+  EXPECT_EQ(problems, std::vector<std::string>{"s.toml: not a settings file: it is not text (UTF-8)"});
 }
 
 // Lines found many times are said once each, in the order first found, with how many times.

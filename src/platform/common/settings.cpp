@@ -69,7 +69,31 @@ void ReadNumber(const toml::table& table, const char* section, const char* key, 
 
 // The part of the text toml++ reads, with the lines it could not read blanked out one by one, so
 // that a mistake on one line leaves the others in force.
+// Whether the bytes are text: UTF-8, with no NUL in it (a picture or random bytes are not).
+bool IsText(const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto first = static_cast<unsigned char>(text[at]);
+    const int more = first < 0x80           ? 0
+                     : (first >> 5) == 0x6  ? 1
+                     : (first >> 4) == 0xE  ? 2
+                     : (first >> 3) == 0x1E ? 3
+                                            : -1;
+    if (first == 0 || more < 0 || at + more >= text.size() + (more == 0)) return false;
+    for (int i = 1; i <= more; ++i) {
+      if ((static_cast<unsigned char>(text[at + i]) >> 6) != 0x2) return false;
+    }
+    at += 1 + more;
+  }
+  return true;
+}
+
 toml::table ParseTolerantly(std::string text, const std::string& file, std::vector<std::string>& problems) {
+  // Not text at all: one line says so, rather than one for each line that cannot be read.
+  if (!IsText(text)) {
+    problems.push_back(file + ": not a settings file: it is not text (UTF-8)");
+    return {};
+  }
+  const std::size_t problems_before = problems.size();
   for (int attempt = 0; attempt < kMostBrokenLines; ++attempt) {
     try {
       return toml::parse(std::string_view(text), std::string_view(file));
@@ -85,6 +109,11 @@ toml::table ParseTolerantly(std::string text, const std::string& file, std::vect
       const std::size_t end = text.find('\n', start);
       text.replace(start, (end == std::string::npos ? text.size() : end) - start, "");
     }
+  }
+  if (problems.size() - problems_before >= static_cast<std::size_t>(kMostBrokenLines)) {
+    problems.resize(problems_before);
+    problems.push_back(file + ": not a settings file: " + std::to_string(kMostBrokenLines) +
+                       " of its lines cannot be read");
   }
   return {};
 }
