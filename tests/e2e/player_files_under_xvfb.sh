@@ -18,11 +18,12 @@ mkdir -p "$shots"
 start_xvfb 800x800
 folder="$XDG_CONFIG_HOME/volukira"
 data="$XDG_DATA_HOME/volukira"
-pixel() { "$x_window" pixel "$window" "$1" "$2"; }
-press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"; }
+# Every tool that talks to the X server is given a bound of its own: a hung one fails the case.
+pixel() { timeout 10 "$x_window" pixel "$window" "$1" "$2"; }
+press() { timeout 10 xdotool keydown "$1" && sleep 0.1 && timeout 10 xdotool keyup "$1"; }
 # How many near-white pixels the foot of the field holds (where a notice is written).
 foot_ink() {
-  import -window "$window" "$work/foot.png" 2>/dev/null &&
+  timeout 20 import -window "$window" "$work/foot.png" 2>/dev/null &&
     convert "$work/foot.png" -crop 640x44+0+590 -colorspace gray -threshold 85% -format '%[fx:round(mean*w*h)]' info:
 }
 
@@ -37,7 +38,7 @@ start_game() {
   within 100 eval '[ "$(pixel 320 320)" != 000000 ]' || fail "$case: the title did not show"
 }
 close_game() {
-  "$x_window" close "$window" || fail "$case: could not ask the window to close"
+  timeout 10 "$x_window" close "$window" || fail "$case: could not ask the window to close"
   within 200 eval '! running' || fail "$case: the game still runs 20 s after its window was closed"
   wait "$game_pid"
   local status=$?
@@ -80,12 +81,13 @@ for entry in "${cases[@]}"; do
   within 30 eval '(( $(foot_ink) > plain_ink + 150 ))' ||
     fail "$case: no notice at the foot of the field ($(foot_ink) light pixels, $plain_ink without)"
   shot_name="$shots/$n-$(tr ' ' '-' <<<"$case").png"
-  import -window root "$shot_name" 2>/dev/null
+  timeout 20 import -window root "$shot_name" 2>/dev/null
   lines=$(grep -c . "$work/game.log")
   [ "$lines" -eq 1 ] || fail "$case: $lines lines on standard error, not 1"
   grep -qF "$file" "$work/game.log" || fail "$case: the line does not name $file"
   grep -qF "$why" "$work/game.log" || fail "$case: the line does not say \"$why\""
   close_game
+  echo "$case: said in one line and shown at the foot of the field"
   case $how in
     mkfifo) [ -p "$file" ] || fail "$case: the pipe was replaced" ;;
     mkdir) [ -d "$file" ] || fail "$case: the folder was replaced" ;;
@@ -99,7 +101,7 @@ rm -rf "$folder/settings.toml" "$data/best.toml"
 printf '[sound]\nvolume = 30\n' >"$folder/settings.toml"
 cp "$folder/settings.toml" "$work/settings.before"
 start_game --no-settings --verbose
-xdotool windowfocus --sync "$window" || fail "could not focus the window"
+timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus the window"
 press minus
 press m
 close_game
