@@ -2,6 +2,8 @@
 # make package · make windows · make test-windows · make web · make serve-web · make test-web ·
 # make bench-web
 BUILD := build
+# Parallel jobs of a build: as many as the machine has cores (make JOBS=1 … for fewer).
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 # make install PREFIX=… DESTDIR=…: where the game goes (DESTDIR, if given, is put before every path).
 PREFIX ?= /usr/local
@@ -30,7 +32,7 @@ package-deps:
 
 run: deps
 	@$(CONFIGURE) -DBUILD_TESTING=OFF -DVOLUKIRA_BENCHMARKS=OFF > /dev/null
-	cmake --build $(BUILD) --target volukira -j
+	cmake --build $(BUILD) --target volukira -j$(JOBS)
 	./$(BUILD)/volukira
 
 # Every test: the Linux build's, then the Windows build's under Wine, then the browser build's in
@@ -40,14 +42,14 @@ test: test-native test-windows test-web
 # The Linux build's tests alone: the quick round for day-to-day work.
 test-native: test-deps
 	@$(CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_BENCHMARKS=ON -DVOLUKIRA_WERROR=ON > /dev/null
-	cmake --build $(BUILD) -j
+	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j2
 
 # The frame benchmark, then start-up, memory and allocations against a minimal SDL program on a
 # virtual X server; then the same for the browser build (bench-web).
 bench: test-deps
 	@$(CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_BENCHMARKS=ON > /dev/null
-	cmake --build $(BUILD) --target volukira_bench volukira_start_up_bench -j
+	cmake --build $(BUILD) --target volukira_bench volukira_start_up_bench -j$(JOBS)
 	./$(BUILD)/bench/volukira_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
 		./$(BUILD)/bench/volukira_start_up_bench $(BUILD)/volukira $(BUILD)/bench/volukira_minimal_sdl \
@@ -56,13 +58,13 @@ bench: test-deps
 
 assets: test-deps
 	@$(CONFIGURE) > /dev/null
-	cmake --build $(BUILD) --target volukira_assetgen -j
+	cmake --build $(BUILD) --target volukira_assetgen -j$(JOBS)
 	./$(BUILD)/tools/assetgen/volukira_assetgen .
 	/usr/bin/python3 tools/font/make-font.py . .
 
 install: deps
 	@$(CONFIGURE) -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))" > /dev/null
-	cmake --build $(BUILD) --target volukira -j
+	cmake --build $(BUILD) --target volukira -j$(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 # Removes what the last make install listed in $(BUILD)/install_manifest.txt, and the game's
@@ -76,7 +78,7 @@ package: package-deps
 		-DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
 		-DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" > /dev/null
-	cmake --build $(PACKAGE_BUILD) --target volukira -j
+	cmake --build $(PACKAGE_BUILD) --target volukira -j$(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/volukira_*.deb
 
@@ -89,7 +91,7 @@ windows-deps:
 
 windows: windows-deps
 	@$(WINDOWS_CONFIGURE) > /dev/null
-	cmake --build $(WINDOWS_BUILD) -j
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	@ls -l $(WINDOWS_BUILD)/volukira.exe $(WINDOWS_BUILD)/volukira-*-windows-x64*
 
 # The Windows build under Wine: the game's and the common part's tests, every recorded session
@@ -97,9 +99,9 @@ windows: windows-deps
 # verified by the Linux build.
 test-windows: test-deps windows-deps
 	@$(CONFIGURE) > /dev/null
-	cmake --build $(BUILD) --target volukira -j
+	cmake --build $(BUILD) --target volukira -j$(JOBS)
 	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_LINUX_GAME="$(abspath $(BUILD))/volukira" > /dev/null
-	cmake --build $(WINDOWS_BUILD) -j
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2
 
 # The browser build: Emscripten from Debian against the same libraries built for WebAssembly
@@ -116,7 +118,7 @@ WEB_CONFIGURE = prefix=$$(bash scripts/cross-libs.sh web) && \
 web:
 	@bash scripts/install-deps.sh --web
 	@$(WEB_CONFIGURE) > /dev/null
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 	@ls -l $(WEB_BUILD)/index.html $(WEB_BUILD)/volukira.js $(WEB_BUILD)/volukira.wasm $(WEB_BUILD)/volukira.data \
 		$(WEB_BUILD)/volukira-*-web.zip
 
@@ -130,14 +132,14 @@ web-test-deps:
 # recorded session verified in the page, the page, touch, offline play, the zip.
 test-web: web-test-deps
 	@$(WEB_CONFIGURE) -DBUILD_TESTING=ON > /dev/null
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -L web
 
 # The browser build against a minimal SDL program built the same way, in one headless Chromium
 # (bench/web/bench.mjs): first frame, CPU in play, download, memory; 5 alternating rounds.
 bench-web: web-test-deps
 	@$(WEB_CONFIGURE) -DVOLUKIRA_BENCHMARKS=ON > /dev/null
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 	unshare -n sh -c 'ip link set lo up && exec node bench/web/bench.mjs $(WEB_BUILD) 5'
 
 # Serves build-web/ on this machine only: http://127.0.0.1:$(WEB_PORT)/

@@ -30,7 +30,7 @@ case "${1:-}" in
       libgtest-dev libgmock-dev libbenchmark-dev
       lame sox xvfb xdotool x11-utils openbox imagemagick
       desktop-file-utils appstream groff-base fonts-dejavu-core lintian
-      python3-fonttools fonts-sawarabi-gothic wmctrl unzip
+      python3-fonttools fonts-sawarabi-gothic wmctrl unzip stress-ng
     )
     ;;
   --windows)

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -80,7 +81,8 @@ TEST(LayeringTest, NothingButTheBackendsAndTheEntryIncludesSdl) {
 // folder there and changes nothing elsewhere.
 TEST(LayeringTest, OnlyEachSystemsFolderIncludesItsHeaders) {
   const std::regex os_include(
-      R"(^\s*#\s*include\s*<(unistd\.h|windows\.h|emscripten[^>]*|sys/[^>]*|fcntl\.h|alsa/[^>]*|fontconfig/[^>]*|libintl\.h)>)");
+      R"(^\s*#\s*include\s*<(unistd\.h|windows\.h|emscripten[^>]*|sys/[^>]*|fcntl\.h|alsa/[^>]*|fontconfig/[^>]*|libintl\.h|)"
+      R"(getopt\.h|dirent\.h|pwd\.h|dlfcn\.h|poll\.h|io\.h|direct\.h|shlobj\.h|shellapi\.h|winsock2\.h|netinet/[^>]*)>)");
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(kSource)) {
     if (!entry.is_regular_file()) continue;
@@ -96,14 +98,99 @@ TEST(LayeringTest, OnlyEachSystemsFolderIncludesItsHeaders) {
   EXPECT_GT(files, 30);
 }
 
-// The platform's common part uses only itself, the system's part through its headers, and the
-// contract; the system's part uses the common part and its own headers.
+// The platform's parts stand on each other one way: the messages (base/) at the bottom, the
+// system's part on them, the common part on both; nothing calls back up.
 TEST(LayeringTest, ThePlatformsPartsIncludeOnlyWhatTheyBuildOn) {
   ExpectRoomsIncludeOnly({
+      {"platform/base", {"platform/base/"}},
+      {"platform/os", {"platform/os/", "platform/base/"}},
       {"platform/common",
-       {"platform/common/", "platform/os/", "platform/platform.h", "game_texts.inc", "overlay_texts.inc"}},
-      {"platform/os", {"platform/os/", "platform/common/"}},
+       {"platform/common/", "platform/os/", "platform/base/", "platform/platform.h", "game_texts.inc",
+        "overlay_texts.inc"}},
   });
+}
+
+// The common part and the messages are the same code on every system: no #if, #ifdef or
+// #ifndef there (what differs belongs in os/<system>/).
+TEST(LayeringTest, TheCommonPartIsTheSameCodeOnEverySystem) {
+  const std::regex conditional(R"(^\s*#\s*(if|ifdef|ifndef|elif)\b)");
+  int files = 0;
+  for (const char* room : {"platform/common", "platform/base"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / room)) {
+      if (!entry.is_regular_file()) continue;
+      ++files;
+      std::ifstream file(entry.path());
+      std::string line;
+      while (std::getline(file, line)) {
+        EXPECT_FALSE(std::regex_search(line, conditional))
+            << room << "/" << entry.path().filename().string() << ": " << line;
+      }
+    }
+  }
+  EXPECT_GT(files, 20);
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// What two systems do alike is written once (as os/posix/ is), never copied into both folders.
+TEST(LayeringTest, NoTwoSystemsFilesAreTheSame) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / "platform/os")) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  ASSERT_GT(files.size(), 20u);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      EXPECT_NE(Contents(files[i]), Contents(files[j]))
+          << files[i].lexically_relative(kSource).string() << " and " << files[j].lexically_relative(kSource).string()
+          << " are the same: write it once";
+    }
+  }
+}
+
+// A port is one folder, src/platform/os/<system>/, with a file for each topic of os/ (a POSIX
+// system may take os/posix/files.cpp and give its saved_file.cpp), and one CMake file,
+// cmake/targets/<system>.cmake; no other CMake file names a system.
+TEST(LayeringTest, APortIsOneFolderAndOneCMakeFile) {
+  const fs::path root = kSource.parent_path();
+  std::set<std::string> systems;
+  for (const auto& entry : fs::directory_iterator(root / "cmake" / "targets")) {
+    if (entry.path().extension() == ".cmake") systems.insert(entry.path().stem().string());
+  }
+  EXPECT_EQ(systems, (std::set<std::string>{"linux", "web", "windows"}));
+  std::set<std::string> folders;
+  for (const auto& entry : fs::directory_iterator(kSource / "platform/os")) {
+    if (entry.is_directory() && entry.path().filename() != "posix") folders.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(folders, systems) << "each system's folder has its CMake file, and each CMake file its folder";
+  for (const std::string& system : systems) {
+    SCOPED_TRACE(system);
+    for (const auto& entry : fs::directory_iterator(kSource / "platform/os")) {
+      if (entry.path().extension() != ".h") continue;
+      const std::string topic = entry.path().stem().string();
+      const fs::path folder = kSource / "platform/os" / system;
+      const bool posix_files = topic == "files" && fs::exists(folder / "saved_file.cpp");
+      EXPECT_TRUE(fs::exists(folder / (topic + ".cpp")) || posix_files) << "no " << topic << ".cpp";
+    }
+  }
+  const std::regex names_a_system(R"re(VOLUKIRA_TARGET\s+(STREQUAL|MATCHES)|STREQUAL\s+"(linux|windows|web)")re");
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string relative = entry.path().lexically_relative(root).generic_string();
+    if (relative.rfind("build", 0) == 0 || relative.rfind(".git", 0) == 0 || relative.rfind("cmake/targets/", 0) == 0 ||
+        relative.find("node_modules") != std::string::npos) {
+      continue;
+    }
+    if (entry.path().filename() != "CMakeLists.txt" && entry.path().extension() != ".cmake") continue;
+    if (relative == "CMakeLists.txt") continue;  // chooses the target and includes its file
+    std::ifstream file(entry.path());
+    std::string line;
+    while (std::getline(file, line)) {
+      EXPECT_FALSE(std::regex_search(line, names_a_system)) << relative << ": " << line;
+    }
+  }
 }
 
 }  // namespace

@@ -144,6 +144,15 @@ const OptionCase kOptionCases[] = {
     {{"--lang", "english"}, 2, "volukira: --lang takes a language such as ja, en or pt_BR, not 'english'"},
     {{"--lang", "../en"}, 2, "volukira: --lang takes a language such as ja, en or pt_BR, not '../en'"},
     {{"play"}, 2, "volukira: unexpected argument 'play' (see volukira --help)\n"},
+    {{"--verb"}, -1, "", [](Options& o) { o.verbose = true; }},  // the start of one option's name alone
+    {{"--no"}, -1, "", [](Options& o) { o.no_settings = true; }},
+    {{"--data", "--verbose"}, -1, "", [](Options& o) { o.data_folder = "--verbose"; }},  // the next word, whatever
+    {{"play", "--bogus"}, 2, "volukira: unknown option '--bogus'"},                      // every option is read first
+    {{"play", "--mute"}, 2, "volukira: unexpected argument 'play'"},
+    {{"--mute", "--", "--verbose"}, 2, "volukira: unexpected argument '--verbose'"},
+    {{"-"}, 2, "volukira: unexpected argument '-'"},
+    {{"--bogus=1"}, 2, "volukira: unknown option '--bogus=1'"},
+    {{"--=1"}, 2, "volukira: unknown option '--=1'"},
 };
 
 TEST(CommandLineTest, EveryOptionItsMistakesAndExitStatuses) {

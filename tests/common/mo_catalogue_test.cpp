@@ -21,6 +21,10 @@ void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+std::uint32_t Get32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
 // Where the length of the last original text is written (the table's offset is at byte 12).
 std::size_t Put32At(const std::vector<std::uint8_t>& bytes) {
   const std::uint32_t table =
@@ -54,6 +58,12 @@ TEST(MoCatalogueTest, DamagedCataloguesAreRefused) {
       {"tables past its end", [](auto& b) { Put32(b, 12, static_cast<std::uint32_t>(b.size())); }, "past its end"},
       {"a text past its end", [](auto& b) { Put32(b, Put32At(b), 0x7FFFFFFF); }, "past its end"},
       {"cut short", [](auto& b) { b.resize(b.size() - 8); }, "past its end"},
+      {"an original's offset past its end", [](auto& b) { Put32(b, Put32At(b) + 4, 0x7FFFFFF0); }, "past its end"},
+      {"a translation's offset just past its end",
+       [](auto& b) {
+         Put32(b, Put32At(b) + 4 + Get32(b, 16) - Get32(b, 12), static_cast<std::uint32_t>(b.size()) + 1);
+       },
+       "past its end"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/diagnostics.h"
 #include "platform/common/best_run.h"
 
 namespace {
@@ -264,6 +266,72 @@ TEST_F(SettingsFolderTest, ABrokenRecordIsSaidAndABetterRunWritesItAnew) {
   EXPECT_TRUE(platform::OfferRun(5, "2026-12-14"));
   platform::LoadBestRun(folder_.string());
   EXPECT_EQ(platform::KeptBestRun().souls, 5);
+}
+
+// A player's file that cannot be used, of either kind: the defaults hold, one line names the file
+// and why (a problem found many times is said once, with how many), and the window is told.
+TEST_F(SettingsFolderTest, AFileThatCannotBeUsedGivesTheDefaultsOneLineAndANotice) {
+  using platform::FileComplaint;
+  std::string random_bytes;
+  for (int i = 0; i < 4000; ++i) random_bytes += static_cast<char>((i * 7919 + 13) % 251);
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    FileComplaint complaint;
+    const char* why;
+  } cases[] = {
+      {"a folder", [](const auto& path) { std::filesystem::create_directories(path); }, FileComplaint::kNotAFile,
+       ": it is a folder, not a file; "},
+      {"too large", [](const auto& path) { std::ofstream(path) << std::string(64 * 1024 + 1, '#'); },
+       FileComplaint::kTooLarge, ": it is larger than 64 KiB; "},
+      {"random bytes", [&](const auto& path) { std::ofstream(path, std::ios::binary) << random_bytes; },
+       FileComplaint::kDamaged, "; "},
+  };
+  for (const char* kind : {"settings.toml", "best.toml"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind) + ", " + c.name);
+      std::filesystem::remove_all(folder_ / kind);
+      c.make(folder_ / kind);
+      const std::uint32_t notices_before = platform::FileNoticesMade();
+      const std::string said = Said([&] {
+        platform::LoadSettings(folder_.string(), {});
+        platform::LoadBestRun(folder_.string());
+      });
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(said.find((folder_ / kind).string()), std::string::npos) << said;
+      EXPECT_NE(said.find(c.why), std::string::npos) << said;
+      if (c.complaint == FileComplaint::kDamaged && std::string(kind) == "settings.toml") {
+        EXPECT_NE(said.find("not a settings file: it is not text (UTF-8); the default holds"), std::string::npos)
+            << said;
+      }
+      EXPECT_TRUE(platform::CurrentSettings() == DefaultSettings());
+      EXPECT_EQ(platform::KeptBestRun().souls, -1);
+      EXPECT_EQ(platform::FileNoticesMade(), notices_before + 1);
+      ASSERT_FALSE(platform::FileNotices().empty());
+      EXPECT_EQ(platform::FileNotices().back().name, kind);
+      EXPECT_EQ(platform::FileNotices().back().complaint, c.complaint);
+      std::filesystem::remove_all(folder_ / kind);
+    }
+  }
+}
+
+// A text of which no line can be read is said to be no settings file, in one line; lines
+// found many times are said once each, with how many times.
+TEST(SettingsFileTest, AFileOfNothingButBrokenLinesIsSaidInOneLine) {
+  std::string text;
+  for (int line = 0; line < 80; ++line) text += "=== not toml ===\n";
+  std::vector<std::string> problems;
+  EXPECT_TRUE(ParseSettings(text, "s.toml", problems) == DefaultSettings());
+  EXPECT_EQ(problems, std::vector<std::string>{"s.toml: not a settings file: 50 of its lines cannot be read"});
+  problems.clear();
+  ParseSettings("[sound]\nvolume = 40\n\xff\xfe\n", "s.toml", problems);
+  EXPECT_EQ(problems, std::vector<std::string>{"s.toml: not a settings file: it is not text (UTF-8)"});
+}
+
+// Lines found many times are said once each, in the order first found, with how many times.
+TEST(DiagnosticsTest, RepeatedLinesAreSaidOnceWithACount) {
+  EXPECT_EQ(platform::EachOnce({"a", "b", "a", "a", "c"}), (std::vector<std::string>{"a (3 times)", "b", "c"}));
+  EXPECT_EQ(platform::EachOnce({}), std::vector<std::string>{});
 }
 
 }  // namespace

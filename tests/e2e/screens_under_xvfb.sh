@@ -36,7 +36,7 @@ within 300 window_or_end
 
 size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 # 1080 less a title bar and margins has room for 12 eighths of 640; once (8) would fill only two thirds.
-within 50 eval '[ "$(size)" = 960x960 ]' || fail "the window opened at $(size), not 960x960"
+within 150 eval '[ "$(size)" = 960x960 ]' || fail "the window opened at $(size), not 960x960"
 # The frame, title bar and all, is on the screen.
 frame_on_screen() {
   local top left extents
@@ -48,7 +48,7 @@ frame_on_screen() {
   ((top - frame_top >= 0 && left - frame_left >= 0 && top + 960 + frame_bottom <= 1080 &&
     left + 960 + frame_right <= 1920))
 }
-within 50 frame_on_screen || fail "the window's frame is not on the screen: $(xwininfo -id "$window" | grep Absolute)," \
+within 150 frame_on_screen || fail "the window's frame is not on the screen: $(xwininfo -id "$window" | grep Absolute)," \
   "$(xprop -id "$window" _NET_FRAME_EXTENTS)"
 xdotool windowactivate --sync "$window" || fail "could not activate the window"
 screen_pixel() { "$x_window" pixel "$root" "$1" "$2"; }
@@ -60,7 +60,7 @@ shot 1-title-window
 
 # The instructions: a white page, a good ground to see where the field lies.
 press Return
-within 50 eval '[ "$(window_pixel 20 20)" = ffffff ]' || fail "Return on the title did not show the instructions"
+within 150 eval '[ "$(window_pixel 20 20)" = ffffff ]' || fail "Return on the title did not show the instructions"
 shot 2-instructions-in-english-window
 
 # Full screen: the field 1080 x 1080 from x = 420, black beside it.
@@ -71,19 +71,19 @@ fullscreen_field() {
     [ "$(screen_pixel 960 1075)" = ffffff ]
 }
 press F11
-within 50 fullscreen_field || fail "F11: the window is $(size); at (418, 20) $(screen_pixel 418 20), (422, 20) $(screen_pixel 422 20), (1501, 20) $(screen_pixel 1501 20)"
+within 150 fullscreen_field || fail "F11: the window is $(size); at (418, 20) $(screen_pixel 418 20), (422, 20) $(screen_pixel 422 20), (1501, 20) $(screen_pixel 1501 20)"
 shot 3-fullscreen-by-f11
 
 # Paused: the page dimmed, PAUSE across the middle; P again brings it back.
 press p
 dimmed() { local c; c=$(screen_pixel 422 20) && (( 16#${c:0:2} > 0x40 && 16#${c:0:2} < 0xa0 )); }
-within 50 dimmed || fail "P did not dim the field: $(screen_pixel 422 20) at (422, 20)"
+within 150 dimmed || fail "P did not dim the field: $(screen_pixel 422 20) at (422, 20)"
 shot 4-paused
 press p
-within 50 eval '[ "$(screen_pixel 422 20)" = ffffff ]' || fail "P again did not resume"
+within 150 eval '[ "$(screen_pixel 422 20)" = ffffff ]' || fail "P again did not resume"
 
 press F11
-within 50 eval '[ "$(size)" = 960x960 ]' || fail "F11 again: the window is $(size), not back to 960x960"
+within 150 eval '[ "$(size)" = 960x960 ]' || fail "F11 again: the window is $(size), not back to 960x960"
 shot 5-window-again
 
 # Resized to 1000 x 700: the field 700 x 700 from x = 150 of the window.
@@ -93,39 +93,39 @@ resized_field() {
     [ "$(window_pixel 847 20)" = ffffff ] && [ "$(window_pixel 852 20)" = 000000 ] &&
     [ "$(window_pixel 500 695)" = ffffff ]
 }
-within 50 resized_field || fail "resized: the window is $(size); at (148, 20) $(window_pixel 148 20), (152, 20) $(window_pixel 152 20), (852, 20) $(window_pixel 852 20)"
+within 150 resized_field || fail "resized: the window is $(size); at (148, 20) $(window_pixel 148 20), (152, 20) $(window_pixel 152 20), (852, 20) $(window_pixel 852 20)"
 shot 6-resized-1000x700
 
 # Alt+Enter switches as F11 does.
 xdotool key alt+Return
-within 50 fullscreen_field || fail "Alt+Enter did not show the field full screen: the window is $(size)"
+within 150 fullscreen_field || fail "Alt+Enter did not show the field full screen: the window is $(size)"
 xdotool key alt+Return
-within 50 eval '[ "$(size)" = 1000x700 ]' || fail "Alt+Enter again: the window is $(size), not back to 1000x700"
+within 150 eval '[ "$(size)" = 1000x700 ]' || fail "Alt+Enter again: the window is $(size), not back to 1000x700"
 [ "$(window_pixel 20 20)" = 000000 ] || fail "Alt+Enter was taken for Return: the instructions are gone"
 
 # Minimised, the game is started again, as from the menu: the second copy brings the window back
 # and ends with status 0, saying nothing.
 viewable() { xwininfo -id "$window" | grep -q "Map State: IsViewable"; }
 xdotool windowminimize --sync "$window" || fail "could not minimise the window"
-within 50 eval '! viewable' || fail "the minimised window is still viewable"
+within 150 eval '! viewable' || fail "the minimised window is still viewable"
 timeout 10 "$game" 2>"$work/second-copy.log"
 status=$?
 [ "$status" -eq 0 ] || fail "a second copy ended with status $status, not 0"
 [ -s "$work/second-copy.log" ] && fail "a second copy said something"
-within 50 viewable || fail "the second copy did not bring the minimised window back"
-within 50 eval '[ "$(size)" = 1000x700 ]' || fail "brought back, the window is $(size), not 1000x700"
+within 150 viewable || fail "the second copy did not bring the minimised window back"
+within 150 eval '[ "$(size)" = 1000x700 ]' || fail "brought back, the window is $(size), not 1000x700"
 shot 7-brought-back-by-a-second-copy
 xdotool windowactivate --sync "$window" || fail "could not activate the window"
-within 50 resized_field || fail "brought back, the field is not shown: $(window_pixel 152 20) at (152, 20)"
+within 150 resized_field || fail "brought back, the field is not shown: $(window_pixel 152 20) at (152, 20)"
 
 # Into play, full screen: the HUD's plates at the bottom corners of the field.
 press F11
-within 50 fullscreen_field || fail "F11 from the resized window: $(size)"
+within 150 fullscreen_field || fail "F11 from the resized window: $(size)"
 press k
 light() { local c; c=$(screen_pixel "$1" "$2") && (( 16#${c:0:2} > 160 && 16#${c:2:2} > 160 && 16#${c:4:2} > 160 )); }
-within 50 eval 'light 453 1063 && light 1416 1066' || fail "K, bound to go on, did not start play"
-sleep 1
-for _ in 1 2 3; do press j; sleep 0.3; done
+within 150 eval 'light 453 1063 && light 1416 1066' || fail "K, bound to go on, did not start play"
+# J, bound to jump, held three times: the angel rises for the picture.
+for _ in 1 2 3; do xdotool keydown j && sleep 0.3 && xdotool keyup j; done
 shot 8-play-fullscreen
 
 xdotool key ctrl+q

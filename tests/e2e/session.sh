@@ -7,10 +7,17 @@ work=$(mktemp -d)
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 started=()
 game_pid=""
+# Each process started is asked to end, given five seconds, then ended outright: a failed check
+# ends the test there, whatever the processes do.
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
-  wait
+  local pids=("${started[@]}")
+  [ -n "$game_pid" ] && pids=("$game_pid" "${pids[@]}")
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -36,12 +36,11 @@ pixel() { "$x_window" pixel "$window" "$1" "$2"; }
 light() { local c; c=$(pixel "$1" "$2") && (( 16#${c:0:2} > 160 && 16#${c:2:2} > 160 && 16#${c:4:2} > 160 )); }
 press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"; }
 xdotool windowfocus --sync "$window" || fail "could not focus the window"
-within 50 eval '! light 20 630' || fail "the title does not show: $(pixel 20 630) at (20, 630)"
+within 150 eval '! light 20 630' || fail "the title does not show: $(pixel 20 630) at (20, 630)"
 press Return
-within 50 eval '[ "$(pixel 20 20)" = ffffff ]' || fail "Return on the title did not show the instructions"
-sleep 0.6  # the instructions do not look at Return for half a second
-press Return
-within 50 eval 'light 20 630 && light 590 632' || fail "Return on the instructions did not start play"
+within 150 eval '[ "$(pixel 20 20)" = ffffff ]' || fail "Return on the title did not show the instructions"
+# The instructions do not look at Return for their first half second: pressed until play shows.
+within 150 eval 'press Return; light 20 630 && light 590 632' || fail "Return on the instructions did not start play"
 
 "$x_window" close "$window" || fail "could not ask the window to close"
 within 200 eval '! running' || fail "the game still runs 20 s after its window was closed"

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -109,6 +110,49 @@ TEST_F(WholeFileTest, AMissingFolderSaysWhy) {
   std::string error;
   EXPECT_FALSE(platform::WriteFileWhole((folder_ / "missing" / "x").string(), {'x'}, error));
   EXPECT_EQ(error, "No such file or directory");
+}
+
+// Only a regular file within its bound is read; anything else is refused, saying which kind of
+// trouble, and a pipe with no writer never holds the reader up.
+TEST_F(WholeFileTest, OnlyARegularFileWithinItsBoundIsRead) {
+  std::ofstream(folder_ / "small") << "0123456789";
+  std::filesystem::create_directory(folder_ / "folder");
+  ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+  using platform::ReadTrouble;
+  const struct {
+    std::string path;
+    std::size_t most;
+    ReadTrouble trouble;
+    const char* why;
+  } cases[] = {
+      {(folder_ / "small").string(), 10, ReadTrouble::kNone, ""},
+      {(folder_ / "small").string(), 9, ReadTrouble::kTooLarge, "it is larger than 9 bytes"},
+      {(folder_ / "folder").string(), 1 << 16, ReadTrouble::kNotAFile, "it is a folder, not a file"},
+      {(folder_ / "pipe").string(), 1 << 16, ReadTrouble::kNotAFile, "it is a pipe (FIFO), not a file"},
+      {"/dev/zero", 1 << 16, ReadTrouble::kNotAFile, "it is a device, not a file"},
+      {(folder_ / "missing").string(), 1 << 16, ReadTrouble::kMissing, "No such file or directory"},
+      // A regular file whose bytes the system will not give, for root too.
+      {"/proc/self/mem", 1 << 16, ReadTrouble::kUnreadable, "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<std::uint8_t> bytes{1, 2, 3};
+    std::string why;
+    ReadTrouble trouble = ReadTrouble::kMissing;
+    auto reading =
+        std::async(std::launch::async, [&] { return platform::ReadFileWhole(c.path, bytes, why, c.most, &trouble); });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      // Let it go before failing: a writer comes and goes.
+      std::ofstream{c.path};
+      ADD_FAILURE() << "the read waited";
+      reading.wait();
+      continue;
+    }
+    EXPECT_EQ(reading.get(), c.trouble == ReadTrouble::kNone);
+    EXPECT_EQ(trouble, c.trouble);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(bytes.size(), c.trouble == ReadTrouble::kNone ? 10u : 0u) << "nothing is held of a refused file";
+  }
 }
 
 // A name of the test process's own: abstract sockets are seen machine-wide.

@@ -15,6 +15,7 @@
 #include "backend_test.h"
 #include "platform/common/best_run.h"
 #include "platform/common/session.h"
+#include "platform/sdl/backend_state.h"
 #include "replay_test_support.h"
 
 namespace backend_test {
@@ -207,6 +208,76 @@ TEST_F(BoundKeysTest, ABoundKeyDrivesItsActionAndTheKeysItReplacedDoNot) {
     }
     PushKey(c.key, false);
     PumpMessages();
+  }
+}
+
+// The player's own keys are one list: each of them alone is refused as a binding, said with the
+// file and line, and works as the player's key still; a key bound twice stays with its first
+// action; a list longer than an action takes is said and cut.
+class RefusedKeysTest : public FilesTest {
+ protected:
+  void BeforeArguments() override {
+    std::string go_on;
+    for (const char letter : std::string("ABCDEFGHIJKLNOQRSTUV")) {  // twenty letters, M and P aside
+      go_on += std::string(go_on.empty() ? "" : ", ") + '"' + letter + '"';
+    }
+    Write("config/volukira/settings.toml",
+          "[keys]\n"
+          "jump = [\"P\", \"Pause\", \"M\", \"-\", \"=\", \"+\", \"Keypad -\", \"Keypad +\", \"Tab\", \"F11\", \"1\"]\n"
+          "go_on = [\"1\", " +
+              go_on + "]\n");
+  }
+  void SetUp() override {
+    testing::internal::CaptureStderr();
+    FilesTest::SetUp();
+    said_ = testing::internal::GetCapturedStderr();
+  }
+  std::string said_;
+};
+
+TEST_F(RefusedKeysTest, ThePlayersOwnKeysAreRefusedAKeyBoundTwiceAndAListTooLongAreSaid) {
+  const std::string file = PathOf("config/volukira/settings.toml");
+  for (const char* name : {"P", "Pause", "M", "-", "=", "+", "Keypad -", "Keypad +", "Tab", "F11"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(said_.find(file + ":2: keys.jump: \"" + name + "\" is kept for the window and the sound"),
+              std::string::npos)
+        << said_;
+  }
+  EXPECT_NE(said_.find(file + ":3: keys.go_on: \"1\" is bound already, to keys.jump"), std::string::npos) << said_;
+  EXPECT_NE(said_.find(file + ":3: keys.go_on: more than 16 keys; \"S\" and the rest are left out"), std::string::npos)
+      << said_;
+  const struct {
+    SDL_Scancode key;
+    int reads_as;
+  } cases[] = {
+      {SDL_SCANCODE_1, kKeySpace}, {SDL_SCANCODE_SPACE, 0},      {SDL_SCANCODE_MINUS, 0},      {SDL_SCANCODE_M, 0},
+      {SDL_SCANCODE_TAB, 0},       {SDL_SCANCODE_A, kKeyReturn}, {SDL_SCANCODE_R, kKeyReturn}, {SDL_SCANCODE_S, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(SDL_GetScancodeName(c.key));
+    PushKey(c.key, true);
+    PumpMessages();
+    for (const int code : {kKeyEscape, kKeyReturn, kKeySpace, kKeyLeft, kKeyRight}) {
+      EXPECT_EQ(IsKeyDown(code), code == c.reads_as ? 1 : 0) << code;
+    }
+    PushKey(c.key, false);
+    PumpMessages();
+  }
+}
+
+// Which keys are the player's alone, from the one list that also says what they do.
+TEST(PlayersKeysTest, EachKeyThatWorksTheWindowOrTheSoundAloneIsThePlayersOwn) {
+  const struct {
+    SDL_Keycode key;
+    bool own;
+  } cases[] = {
+      {SDLK_p, true},      {SDLK_PAUSE, true},   {SDLK_m, true},         {SDLK_MINUS, true},  {SDLK_KP_MINUS, true},
+      {SDLK_EQUALS, true}, {SDLK_PLUS, true},    {SDLK_KP_PLUS, true},   {SDLK_TAB, true},    {SDLK_F11, true},
+      {SDLK_q, false},     {SDLK_RETURN, false}, {SDLK_KP_ENTER, false}, {SDLK_SPACE, false}, {SDLK_ESCAPE, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.key));
+    EXPECT_EQ(sdl_backend::IsPlayersOwn(c.key), c.own);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "backend_test.h"
+#include "platform/sdl/backend_state.h"
 
 namespace backend_test {
 namespace {
@@ -134,6 +135,21 @@ TEST_F(MessagesTest, PresentsWaitForTheirFrame) {
   for (int i = 0; i < 30; ++i) PresentFrame();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took.count(), 29.0 / 60.0);
+}
+
+// Tab hurries only a replay being watched: a player holding it in live play plays at the game's
+// own pace, every frame waiting for its moment.
+TEST_F(MessagesTest, TabHeldInLivePlayLeavesEveryFrameItsWait) {
+  PushKey(SDL_SCANCODE_TAB, true);
+  PumpMessages();
+  ASSERT_TRUE(sdl_backend::FastForwardHeld());
+  PresentFrame();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 30; ++i) PresentFrame();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took.count(), 29.0 / 60.0) << "30 frames with Tab held";
+  PushKey(SDL_SCANCODE_TAB, false);
+  PumpMessages();
 }
 
 // A tap that came and went during a wait is still seen at the next pump.

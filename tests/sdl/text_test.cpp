@@ -210,5 +210,9 @@ TEST_F(TextTest, EveryTextOfTheGameIsReadyOnceItsSizeHasBeenShown) {
   EXPECT_GT(sdl_backend::RenderedGlyphs(), rendered) << "a new size renders its own";
 }
 
+// A face and a glyph handed out stay where they are while texts of many other sizes are drawn:
+// the stores grow beside them, never move them.
+TEST_F(TextTest, AFaceAndAGlyphStayPutWhileTheStoresGrow) { EXPECT_TRUE(sdl_backend::TextStoresKeepTheirPlaces(40)); }
+
 }  // namespace
 }  // namespace backend_test

@@ -26,9 +26,9 @@ into_play() {
   press Return
   within 50 eval 'shot instructions && [ "$(pixel instructions 20 20)" = FFFFFF ]' ||
     fail "Return on the title did not show the instructions: $(pixel instructions 20 20) at (20, 20)"
-  sleep 0.6  # the instructions do not look at Return for half a second
-  press Return
-  within 50 eval 'shot play && light play 20 630 && light play 590 632' || fail "Return on the instructions did not start play"
+  # The instructions do not look at Return for their first half second: pressed until play shows.
+  within 100 eval 'press Return; shot play && light play 20 630 && light play 590 632' ||
+    fail "Return on the instructions did not start play"
 }
 
 # Closes the window as a player does (the window manager asks it), and sees the game end with

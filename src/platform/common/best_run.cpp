@@ -8,8 +8,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/base/diagnostics.h"
 #include "platform/common/data_folder.h"
-#include "platform/common/diagnostics.h"
+#include "platform/common/player_files.h"
 #include "platform/os/files.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ constexpr int kMostSouls = 1000000;
 
 BestRun kept;
 std::string file;
+bool told_unwritable = false;  // said once a session
 
 }  // namespace
 
@@ -52,18 +54,13 @@ std::string FormatBestRun(const BestRun& best) {
 
 void LoadBestRun(const std::string& folder) {
   kept = BestRun{};
+  told_unwritable = false;
   file = folder.empty() ? "" : (PathOf(folder) / kFileName).u8string();
-  std::error_code error;
-  if (file.empty() || !std::filesystem::exists(PathOf(file), error)) return;
   std::vector<std::uint8_t> bytes;
-  std::string why;
-  if (std::filesystem::is_directory(PathOf(file), error) || !ReadFileWhole(file, bytes, why)) {
-    Diagnose("cannot read the best run %s: %s", file.c_str(), why.empty() ? "it is not a file" : why.c_str());
-    return;
-  }
+  if (file.empty() || !ReadPlayersFile(file, kMostSettingsBytes, "the best run", "no best run is known", bytes)) return;
   std::vector<std::string> problems;
   kept = ParseBestRun(std::string(bytes.begin(), bytes.end()), file, problems);
-  for (const std::string& problem : problems) Diagnose("%s; no best run is known", problem.c_str());
+  ComplainAboutContents(file, problems, "no best run is known");
 }
 
 const BestRun& KeptBestRun() { return kept; }
@@ -76,8 +73,9 @@ bool OfferRun(int souls, const std::string& date) {
   std::error_code error;
   std::filesystem::create_directories(PathOf(file).parent_path(), error);
   std::string why;
-  if (error || !WriteFileWhole(file, std::vector<std::uint8_t>(text.begin(), text.end()), why)) {
-    Diagnose("cannot keep the best run in %s: %s", file.c_str(), error ? error.message().c_str() : why.c_str());
+  if ((error || !WriteFileWhole(file, std::vector<std::uint8_t>(text.begin(), text.end()), why)) && !told_unwritable) {
+    told_unwritable = true;
+    ComplainUnwritable(file, "the best run", error ? error.message() : why);
   }
   return true;
 }

@@ -1,10 +1,9 @@
 #include "platform/common/command_line.h"
 
-#include <getopt.h>
-
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/common/language.h"
@@ -65,23 +64,28 @@ enum OptionId {
   kNoSettings,
 };
 
-const option kOptions[] = {
-    {"data", required_argument, nullptr, kData},
-    {"verbose", no_argument, nullptr, kVerbose},
-    {"record", required_argument, nullptr, kRecord},
-    {"replay", required_argument, nullptr, kReplay},
-    {"verify", required_argument, nullptr, kVerify},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {"fullscreen", no_argument, nullptr, kFullscreen},
-    {"window", no_argument, nullptr, kWindow},
-    {"scale", required_argument, nullptr, kScale},
-    {"integer-scale", no_argument, nullptr, kIntegerScale},
-    {"mute", no_argument, nullptr, kMute},
-    {"volume", required_argument, nullptr, kVolume},
-    {"lang", required_argument, nullptr, kLang},
-    {"no-settings", no_argument, nullptr, kNoSettings},
-    {nullptr, 0, nullptr, 0},
+// The long options, each with whether it takes a value.
+struct Known {
+  const char* name;
+  bool takes_value;
+  int id;
+};
+constexpr Known kOptions[] = {
+    {"data", true, kData},
+    {"verbose", false, kVerbose},
+    {"record", true, kRecord},
+    {"replay", true, kReplay},
+    {"verify", true, kVerify},
+    {"help", false, kHelp},
+    {"version", false, kVersion},
+    {"fullscreen", false, kFullscreen},
+    {"window", false, kWindow},
+    {"scale", true, kScale},
+    {"integer-scale", false, kIntegerScale},
+    {"mute", false, kMute},
+    {"volume", true, kVolume},
+    {"lang", true, kLang},
+    {"no-settings", false, kNoSettings},
 };
 
 // The whole number the text is, if it is one from `least` to `most`.
@@ -94,19 +98,26 @@ std::optional<int> WholeNumber(const char* text, int least, int most) {
 }
 
 const char* NameOf(int id) {
-  for (const option& known : kOptions) {
-    if (known.val == id) return known.name;
+  for (const Known& known : kOptions) {
+    if (known.id == id) return known.name;
   }
   return "?";
 }
 
-// Whether the word starts more than one option's name (--ver: --verbose, --verify, --version).
-bool Ambiguous(const char* word) {
-  if (std::strncmp(word, "--", 2) != 0) return false;
-  const std::size_t length = std::strcspn(word + 2, "=");
+// The option a word names, as GNU programs read them: its whole name, or the start of one name
+// alone (--verb for --verbose; --ver starts three). Null, with `ambiguous` set or not, for none.
+const Known* Named(const std::string& name, bool& ambiguous) {
+  const Known* started = nullptr;
   int starts = 0;
-  for (const option& known : kOptions) starts += known.name && std::strncmp(known.name, word + 2, length) == 0;
-  return starts > 1;
+  for (const Known& known : kOptions) {
+    if (name == known.name) return &known;
+    if (!name.empty() && std::strncmp(known.name, name.c_str(), name.size()) == 0) {
+      started = &known;
+      ++starts;
+    }
+  }
+  ambiguous = starts > 1;
+  return starts == 1 ? started : nullptr;
 }
 
 CommandLine Mistake(const std::string& what) {
@@ -171,35 +182,52 @@ std::optional<std::string> Take(int id, const char* value, Options& options, int
   return std::nullopt;
 }
 
-// What getopt could not take: ':' an option without its value; '?' an option unknown or
-// ambiguous, or given a value it does not take (which the BSD getopt of MinGW reports as ':'
-// too: the '=' tells them apart).
-std::string NotTaken(int id, char* const* argv) {
-  const bool given_a_value = optopt > 0 && std::strchr(argv[optind - 1], '=') != nullptr;
-  if (id == ':' && !given_a_value) return std::string("option '--") + NameOf(optopt) + "' needs a value";
-  if (optopt >= kData) return std::string("option '--") + NameOf(optopt) + "' takes no value";
-  if (optopt > 0) return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
-  return std::string(Ambiguous(argv[optind - 1]) ? "ambiguous" : "unknown") + " option '" + argv[optind - 1] + "'";
-}
-
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char* const* argv) {
   CommandLine result;
   int session_option = 0;
-  // getopt keeps its place in globals: 0 starts it afresh, so that it can read a second line.
-  optind = 0;
-  opterr = 0;
-  for (int id = 0; (id = getopt_long(argc, argv, ":h", kOptions, nullptr)) != -1;) {
-    if (id == kHelp || id == 'h' || id == kVersion) {
+  // Options in any order, a value after '=' or as the next word; words that are no option (and
+  // every word after "--") are not taken, and said once every option has been read.
+  const char* stray = nullptr;
+  for (int at = 1; at < argc; ++at) {
+    const std::string word = argv[at];
+    if (word == "--") {
+      if (at + 1 < argc && !stray) stray = argv[at + 1];
+      break;
+    }
+    if (word.size() < 2 || word[0] != '-') {
+      if (!stray) stray = argv[at];
+      continue;
+    }
+    int id = 0;
+    const char* value = nullptr;
+    if (word[1] != '-') {
+      if (word != "-h") return Mistake(std::string("unknown option '-") + word[1] + "'");
+      id = kHelp;
+    } else {
+      const std::size_t equals = word.find('=');
+      bool ambiguous = false;
+      const Known* known =
+          Named(word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2), ambiguous);
+      if (!known) return Mistake(std::string(ambiguous ? "ambiguous" : "unknown") + " option '" + word + "'");
+      id = known->id;
+      if (equals != std::string::npos) {
+        if (!known->takes_value) return Mistake(std::string("option '--") + known->name + "' takes no value");
+        value = argv[at] + equals + 1;
+      } else if (known->takes_value) {
+        if (at + 1 >= argc) return Mistake(std::string("option '--") + known->name + "' needs a value");
+        value = argv[++at];
+      }
+    }
+    if (id == kHelp || id == kVersion) {
       result.exit_now = 0;
       result.to_stdout = id == kVersion ? "VOLUKIRA! " VOLUKIRA_VERSION "\n" : kUsage;
       return result;
     }
-    if (id == ':' || id == '?') return Mistake(NotTaken(id, argv));
-    if (std::optional<std::string> wrong = Take(id, optarg, result.options, session_option)) return Mistake(*wrong);
+    if (std::optional<std::string> wrong = Take(id, value, result.options, session_option)) return Mistake(*wrong);
   }
-  if (optind < argc) return Mistake(std::string("unexpected argument '") + argv[optind] + "'");
+  if (stray) return Mistake(std::string("unexpected argument '") + stray + "'");
   return result;
 }
 

@@ -6,17 +6,16 @@
 namespace platform {
 namespace {
 
-#ifdef _WIN32
-constexpr bool kWindowsPaths = true;
-#else
-constexpr bool kWindowsPaths = false;
-#endif
-
 std::string data_folder;
 std::string opened;  // the last path handed out, with room kept so that play allocates nothing
 
 }  // namespace
 
+// Paths of Windows (a drive letter, a backslash), told by the system's own std::filesystem.
+constexpr bool kWindowsPaths = std::filesystem::path::preferred_separator == '\\';
+
+// A path from the root of the file system: /usr/share; on Windows also C:\Games and \Games. Read
+// without a std::filesystem::path, which would allocate while the game plays a sound by name.
 bool IsAbsolutePath(const char* path) {
   const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   const bool windows_drive = letter(path[0]) && path[1] == ':' && (path[2] == '\\' || path[2] == '/');

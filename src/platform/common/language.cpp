@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/diagnostics.h"
 #include "platform/common/data_folder.h"
-#include "platform/common/diagnostics.h"
 #include "platform/common/mo_catalogue.h"
+#include "platform/common/player_files.h"
 #include "platform/os/files.h"
 #include "platform/os/user_language.h"
 
@@ -29,9 +30,17 @@ bool translating = false;
 bool OpenCatalogue(const std::string& folder, const std::string& language) {
   const std::string path = (PathOf(folder) / language / "LC_MESSAGES" / "volukira.mo").u8string();
   std::vector<std::uint8_t> bytes;
+  const std::string then = language == kFallback ? "the game's texts are shown in Japanese" : "English is shown";
+  const char* const fallback = then.c_str();
+  if (!ReadPlayersFile(path, kMostCatalogueBytes, "the catalogue", fallback, bytes)) {
+    std::error_code absent;
+    if (!std::filesystem::exists(PathOf(path), absent))
+      Diagnose("cannot use the catalogue %s: it is not there; %s", path.c_str(), fallback);
+    return false;
+  }
   std::string error;
-  if (ReadFileWhole(path, bytes, error) && catalogue.Load(std::move(bytes), error)) return true;
-  Diagnose("cannot use the catalogue %s: %s; the game's texts are shown in Japanese", path.c_str(), error.c_str());
+  if (catalogue.Load(std::move(bytes), error)) return true;
+  ComplainAboutContents(path, {"cannot use the catalogue " + path + ": " + error}, fallback);
   return false;
 }
 
@@ -178,6 +187,13 @@ void StartTranslation(const std::string& option) {
     return;
   }
   translating = OpenCatalogue(folder, choice.catalogue);
+  // A catalogue that cannot be used gives way to English, as a language without one does.
+  if (!translating && choice.catalogue != kFallback &&
+      std::find(available.begin(), available.end(), kFallback) != available.end()) {
+    translating = OpenCatalogue(folder, kFallback);
+    if (translating) Inform("the game's texts in English, the catalogue %s being unusable", choice.catalogue.c_str());
+    return;
+  }
   if (translating) {
     Inform("the game's texts from the catalogue %s in %s (%s)", choice.catalogue.c_str(), folder.c_str(),
            choice.why.c_str());
@@ -185,5 +201,20 @@ void StartTranslation(const std::string& option) {
 }
 
 const char* Translated(const char* text) { return translating ? catalogue.LookUp(text) : text; }
+
+std::string WithValue(const char* text, const std::string& value) {
+  std::string filled;
+  bool blank_filled = false;
+  for (const char* at = text; *at; ++at) {
+    if (!blank_filled && at[0] == '%' && (at[1] == 'd' || at[1] == 's')) {
+      filled += value;
+      blank_filled = true;
+      ++at;
+    } else {
+      filled += *at;
+    }
+  }
+  return filled;
+}
 
 }  // namespace platform

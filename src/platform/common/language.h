@@ -50,4 +50,9 @@ void StartTranslation(const std::string& option);
 // The text in the player's language; the text itself when it has no translation.
 const char* Translated(const char* text);
 
+// A translated text with its one blank filled: the first "%d" or "%s" in `text` is replaced by
+// `value`, and every other character, a lone "%" included, stands as itself. A translation is
+// never used as a format: a player's catalogue can only change words.
+std::string WithValue(const char* text, const std::string& value);
+
 }  // namespace platform

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/diagnostics.h"
+#include "platform/base/diagnostics.h"
 #include "platform/common/replay_file.h"
 #include "platform/os/files.h"
 

@@ -12,9 +12,10 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/base/diagnostics.h"
 #include "platform/common/data_folder.h"
-#include "platform/common/diagnostics.h"
 #include "platform/common/language.h"
+#include "platform/common/player_files.h"
 #include "platform/os/files.h"
 
 namespace platform {
@@ -68,7 +69,31 @@ void ReadNumber(const toml::table& table, const char* section, const char* key, 
 
 // The part of the text toml++ reads, with the lines it could not read blanked out one by one, so
 // that a mistake on one line leaves the others in force.
+// Whether the bytes are text: UTF-8, with no NUL in it (a picture or random bytes are not).
+bool IsText(const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto first = static_cast<unsigned char>(text[at]);
+    const int more = first < 0x80           ? 0
+                     : (first >> 5) == 0x6  ? 1
+                     : (first >> 4) == 0xE  ? 2
+                     : (first >> 3) == 0x1E ? 3
+                                            : -1;
+    if (first == 0 || more < 0 || at + more >= text.size() + (more == 0)) return false;
+    for (int i = 1; i <= more; ++i) {
+      if ((static_cast<unsigned char>(text[at + i]) >> 6) != 0x2) return false;
+    }
+    at += 1 + more;
+  }
+  return true;
+}
+
 toml::table ParseTolerantly(std::string text, const std::string& file, std::vector<std::string>& problems) {
+  // Not text at all: one line says so, rather than one for each line that cannot be read.
+  if (!IsText(text)) {
+    problems.push_back(file + ": not a settings file: it is not text (UTF-8)");
+    return {};
+  }
+  const std::size_t problems_before = problems.size();
   for (int attempt = 0; attempt < kMostBrokenLines; ++attempt) {
     try {
       return toml::parse(std::string_view(text), std::string_view(file));
@@ -84,6 +109,11 @@ toml::table ParseTolerantly(std::string text, const std::string& file, std::vect
       const std::size_t end = text.find('\n', start);
       text.replace(start, (end == std::string::npos ? text.size() : end) - start, "");
     }
+  }
+  if (problems.size() - problems_before >= static_cast<std::size_t>(kMostBrokenLines)) {
+    problems.resize(problems_before);
+    problems.push_back(file + ": not a settings file: " + std::to_string(kMostBrokenLines) +
+                       " of its lines cannot be read");
   }
   return {};
 }
@@ -251,19 +281,12 @@ void LoadSettings(const std::string& folder, const Options& options) {
   changed = false;
   told_unwritable = false;
   file = folder.empty() ? "" : (PathOf(folder) / kFileName).u8string();
-  std::error_code error;
-  if (!file.empty() && std::filesystem::exists(PathOf(file), error)) {
-    std::vector<std::uint8_t> bytes;
-    std::string why;
-    if (std::filesystem::is_directory(PathOf(file), error) || !ReadFileWhole(file, bytes, why)) {
-      Diagnose("cannot read the settings %s: %s; the defaults hold", file.c_str(),
-               why.empty() ? "it is not a file" : why.c_str());
-    } else {
-      std::vector<std::string> problems;
-      kept = ParseSettings(std::string(bytes.begin(), bytes.end()), file, problems);
-      for (const std::string& problem : problems) Diagnose("%s; the default holds", problem.c_str());
-      Inform("settings from %s", file.c_str());
-    }
+  std::vector<std::uint8_t> bytes;
+  if (!file.empty() && ReadPlayersFile(file, kMostSettingsBytes, "the settings", "the defaults hold", bytes)) {
+    std::vector<std::string> problems;
+    kept = ParseSettings(std::string(bytes.begin(), bytes.end()), file, problems);
+    ComplainAboutContents(file, problems, "the default holds");
+    Inform("settings from %s", file.c_str());
   }
   in_force = WithOptions(kept, options);
 }
@@ -285,7 +308,7 @@ void SaveChangedSettings() {
   }
   if (told_unwritable) return;
   told_unwritable = true;
-  Diagnose("cannot write the settings %s: %s", file.c_str(), error ? error.message().c_str() : why.c_str());
+  ComplainUnwritable(file, "the settings", error ? error.message() : why);
 }
 
 }  // namespace platform

@@ -22,10 +22,28 @@ bool FinishWholeFile(WholeFile& file, const std::vector<std::uint8_t>& bytes, st
 // Closes and removes the temporary file.
 void AbandonWholeFile(WholeFile& file);
 
-// The whole of a file; false, with `error` saying why, when it cannot be read. Reading stops
-// once more than `most` bytes are held (the caller tells a file too large by its size).
-bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error,
-                   std::size_t most = SIZE_MAX);
+// What kept a file from being read.
+enum class ReadTrouble {
+  kNone,
+  kMissing,     // nothing of that name
+  kNotAFile,    // a folder, a pipe, a device, a socket: never opened to be read
+  kTooLarge,    // more than the caller's most
+  kUnreadable,  // the system would not give its bytes (no permission, an error of the disk)
+};
+
+// The whole of a regular file of at most `most` bytes; false, with `error` saying why in a few
+// words (and `trouble`, if given, which kind of why), otherwise. Anything but a regular file is
+// refused before a byte is read, and nothing here waits for a writer: a pipe named as a player's
+// file never holds up the game.
+bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error, std::size_t most,
+                   ReadTrouble* trouble = nullptr);
+
+// "64 KiB", "16 MiB", "100 bytes": a bound as a person reads it.
+inline std::string SizeInWords(std::size_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
 
 // Both steps at once, the same on every system.
 inline bool WriteFileWhole(const std::string& target, const std::vector<std::uint8_t>& bytes, std::string& error) {

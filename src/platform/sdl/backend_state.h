@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/diagnostics.h"
 #include "platform/common/command_line.h"
-#include "platform/common/diagnostics.h"
 #include "platform/common/field_scaling.h"
 #include "platform/common/replay_file.h"
 
@@ -160,6 +160,7 @@ void HandlePadEvent(const SDL_Event& event);
 std::uint8_t LiveKeys(bool in_play);  // held, or pressed since the last pump (keys while focused)
 void ForgetPresses();                 // once a pump has taken them, or made while paused
 bool FastForwardHeld();               // Tab, which speeds a watched replay up
+bool IsPlayersOwn(SDL_Keycode key);   // a key alone that works the window or the sound, never bound
 std::uint8_t PadKeys(bool in_play);
 bool PadAsksPause(bool in_play);  // Start was pressed in play since the last pump
 void ForgetPadPresses();

@@ -60,7 +60,7 @@ SDL_Texture* BannerOf(const char* text, int size) {
 }
 
 // Where a banner goes on the field: its corner or middle, a margin in from the field's edges.
-enum class Place { kTopLeft, kTopRight, kTopMiddle, kMiddle, kBelowMiddle, kBottomMiddle };
+enum class Place { kTopLeft, kTopRight, kTopMiddle, kMiddle, kBelowMiddle, kBottomMiddle, kFoot };
 
 SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place place, int line = 0) {
   SDL_Texture* banner = BannerOf(text, size);
@@ -78,6 +78,7 @@ SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place plac
     case Place::kMiddle: to.y = field.y + (field.height - height) / 2; break;
     case Place::kBelowMiddle: to.y = field.y + field.height * 5 / 8 + line * height * 5 / 4; break;
     case Place::kBottomMiddle: to.y = field.y + field.height - margin - height * (2 - line); break;
+    case Place::kFoot: to.y = field.y + field.height - margin - height * (1 + line); break;  // lines upwards
     default: to.y = field.y + margin + line * height; break;
   }
   SDL_RenderCopy(backend.renderer, banner, nullptr, &to);
@@ -118,14 +119,13 @@ void DrawVolume(const FieldOnScreen& field) {
 
 // The best run on the title, and a new best over the ending.
 void DrawBest(const FieldOnScreen& field, const Comforts& comforts) {
-  char line[128];
   const int size = std::max(8, field.height / 26);
   if (comforts.new_best) {
-    std::snprintf(line, sizeof line, Translated(OverlayText("新記録 %d")), comforts.best);
-    Draw(field, line, size, Place::kTopRight);
+    Draw(field, WithValue(Translated(OverlayText("新記録 %d")), std::to_string(comforts.best)).c_str(), size,
+         Place::kTopRight);
   } else if (comforts.title_up && comforts.best >= 0) {
-    std::snprintf(line, sizeof line, Translated(OverlayText("ベスト %d")), comforts.best);
-    Draw(field, line, size, Place::kTopRight);
+    Draw(field, WithValue(Translated(OverlayText("ベスト %d")), std::to_string(comforts.best)).c_str(), size,
+         Place::kTopRight);
   }
 }
 
@@ -136,6 +136,41 @@ void DrawReplay(const FieldOnScreen& field, const Comforts& comforts) {
   if (comforts.replay_ended) {
     Draw(field, Translated(OverlayText("リプレイ終了 — RETURNキーで終わる、またはウィンドウを閉じる")), size,
          Place::kBottomMiddle);
+  }
+}
+
+// The complaints about the player's files (a settings file that is a pipe, a best run that cannot
+// be written), a line each at the foot of the field, for a few seconds after the last was made.
+constexpr Uint32 kNoticesShownFor = 6000;
+std::uint32_t notices_seen = 0;
+Uint32 notices_shown_until = 0;
+bool notices_on_window = false;  // as the window was last drawn
+
+bool NoticesVisible() {
+  if (FileNoticesMade() != notices_seen) {
+    notices_seen = FileNoticesMade();
+    notices_shown_until = SDL_GetTicks() + kNoticesShownFor;
+    if (notices_shown_until == 0) notices_shown_until = 1;
+  }
+  return notices_shown_until != 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), notices_shown_until);
+}
+
+void DrawNotices(const FieldOnScreen& field) {
+  const int size = std::max(8, field.height / 34);
+  const std::vector<FileNotice>& notices = FileNotices();
+  for (std::size_t i = 0; i < notices.size(); ++i) {
+    const FileNotice& notice = notices[i];
+    const char* text = OverlayText("%s を読めませんでした");
+    switch (notice.complaint) {
+      case FileComplaint::kNotAFile: text = OverlayText("%s はファイルではないので読みませんでした"); break;
+      case FileComplaint::kTooLarge: text = OverlayText("%s は大きすぎるので読みませんでした"); break;
+      case FileComplaint::kUnreadable: break;
+      case FileComplaint::kDamaged: text = OverlayText("%s に読めない所がありました"); break;
+      case FileComplaint::kUnwritable: text = OverlayText("%s に書きこめませんでした"); break;
+    }
+    std::string line = WithValue(Translated(text), notice.name);
+    if (notice.times > 1) line += " ×" + std::to_string(notice.times);
+    Draw(field, line.c_str(), size, Place::kFoot, static_cast<int>(notices.size() - 1 - i));
   }
 }
 
@@ -215,6 +250,8 @@ void ShowBackBuffer() {
   if (comforts.watching) DrawReplay(field, comforts);
   volume_on_window = VolumeVisible();
   if (volume_on_window) DrawVolume(field);
+  notices_on_window = NoticesVisible();
+  if (notices_on_window) DrawNotices(field);
   SDL_RenderPresent(backend.renderer);
   SelectBackBuffer();
 }
@@ -227,7 +264,7 @@ void ShowVolume(int volume, bool muted) {
   ShowBackBuffer();
 }
 
-bool OverlaysChanged() { return volume_on_window != VolumeVisible(); }
+bool OverlaysChanged() { return volume_on_window != VolumeVisible() || notices_on_window != NoticesVisible(); }
 
 void SetFullscreen(bool on) {
   if (!backend.window) return;

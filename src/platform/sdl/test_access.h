@@ -24,6 +24,10 @@ int TextWidth(const char* text);
 // gets it; null when there is none. The caller frees it.
 SDL_Surface* IconPicture(int resource_id);
 
+// Whether the face and a glyph of the current size are where they were after `more_sizes` faces
+// of other sizes, and their glyphs, have been added to the text service's stores.
+bool TextStoresKeepTheirPlaces(int more_sizes);
+
 // How many glyphs the text service has rendered and keeps.
 int RenderedGlyphs();
 

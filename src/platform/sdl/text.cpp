@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,7 +45,9 @@ bool ttf_started = false;
 std::string font_file;
 int font_index = 0;
 bool embolden = false;  // the face has no semi-bold of its own: each glyph is widened by a pixel
-std::vector<Face> faces;
+// Faces and glyphs are handed out by address while more are added: a deque and a map of nodes,
+// where an element stays where it is as the store grows.
+std::deque<Face> faces;
 std::vector<int> warm_sizes;     // sizes at which every character of the game is rendered
 std::vector<int> waiting_sizes;  // sizes drawn at, to be warmed once the frame is shown
 std::unordered_map<std::uint64_t, Glyph> glyphs;
@@ -287,6 +290,16 @@ void FinishPendingGlyphs() {
     if (const Face* face = FaceOfSize(size)) WarmGlyphs(*face);
   }
   waiting_sizes.clear();
+}
+
+bool TextStoresKeepTheirPlaces(int more_sizes) {
+  const Face* face = FaceOfSize(text_size);
+  if (!face) return false;
+  const Glyph* glyph = &GlyphOf(*face, false, false, U'A');
+  for (int size = 1; size <= more_sizes; ++size) {
+    if (const Face* other = FaceOfSize(text_size + size)) GlyphOf(*other, true, true, U'B');
+  }
+  return FaceOfSize(text_size) == face && &GlyphOf(*face, false, false, U'A') == glyph;
 }
 
 void StartLookingForFont() {

@@ -5,7 +5,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "platform/common/diagnostics.h"
+#include "platform/base/diagnostics.h"
 
 namespace platform {
 

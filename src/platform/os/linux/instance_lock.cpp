@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/common/diagnostics.h"
+#include "platform/base/diagnostics.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/common/diagnostics.h"
+#include "platform/base/diagnostics.h"
 #include "platform/os/web/page_folders.h"
 
 namespace platform {

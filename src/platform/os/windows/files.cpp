@@ -57,24 +57,54 @@ void AbandonWholeFile(WholeFile& file) {
   file.handle = -1;
 }
 
-bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error, std::size_t most) {
+bool ReadFileWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error, std::size_t most,
+                   ReadTrouble* trouble) {
+  bytes.clear();
+  if (trouble) *trouble = ReadTrouble::kNone;
+  const auto refuse = [&](ReadTrouble kind, const std::string& why) {
+    bytes.clear();
+    error = why;
+    if (trouble) *trouble = kind;
+    return false;
+  };
+  const auto failed = [&](DWORD code) {
+    const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+    return refuse(missing ? ReadTrouble::kMissing : ReadTrouble::kUnreadable, Why(code));
+  };
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return failed(GetLastError());
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return refuse(ReadTrouble::kNotAFile, "it is a folder, not a file");
   HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    error = Why(GetLastError());
-    return false;
+  if (handle == INVALID_HANDLE_VALUE) return failed(GetLastError());
+  // A device (CON, NUL, COM1) or a pipe has a name too: only a file on a disk is read, so that
+  // nothing waits for a writer.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return refuse(ReadTrouble::kNotAFile, "it is a device or a pipe, not a file");
   }
-  bytes.clear();
+  const std::string too_large = "it is larger than " + SizeInWords(most);
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle, &size) || static_cast<unsigned long long>(size.QuadPart) > most) {
+    const DWORD code = GetLastError();
+    CloseHandle(handle);
+    return size.QuadPart > 0 ? refuse(ReadTrouble::kTooLarge, too_large) : failed(code);
+  }
+  bytes.reserve(static_cast<std::size_t>(size.QuadPart));
   std::uint8_t block[16384];
   DWORD got = 0;
   bool good = true;
   while ((good = ReadFile(handle, block, sizeof block, &got, nullptr)) && got > 0) {
+    // A file that grows while it is read stops at the bound all the same.
+    if (bytes.size() + got > most) {
+      CloseHandle(handle);
+      return refuse(ReadTrouble::kTooLarge, too_large);
+    }
     bytes.insert(bytes.end(), block, block + got);
-    if (bytes.size() > most) break;
   }
-  if (!good) error = Why(GetLastError());
+  const DWORD code = good ? 0 : GetLastError();
   CloseHandle(handle);
-  return good;
+  return good || failed(code);
 }
 
 }  // namespace platform

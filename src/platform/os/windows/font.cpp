@@ -2,7 +2,7 @@
 // gothics.
 #include "platform/os/font.h"
 
-#include "platform/common/diagnostics.h"
+#include "platform/base/diagnostics.h"
 #include "platform/os/windows/text_of_windows.h"
 
 namespace platform {

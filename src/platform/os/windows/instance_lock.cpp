@@ -4,7 +4,7 @@
 // foreground away.
 #include "platform/os/instance_lock.h"
 
-#include "platform/common/diagnostics.h"
+#include "platform/base/diagnostics.h"
 #include "platform/os/windows/text_of_windows.h"
 
 namespace platform {

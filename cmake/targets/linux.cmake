@@ -1,0 +1,54 @@
+# Linux: the system's SDL2 and companions (Debian's packages), fontconfig for the face, ALSA
+# quietened, libjpeg for the tall sky; installed by make install, packaged as a .deb.
+
+# Before the libraries: SDL2 and its companions.
+macro(volukira_target_libraries)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer SDL2_ttf)
+  target_link_libraries(volukira_sdl2 INTERFACE PkgConfig::SDL2)
+endmacro()
+
+# The system's part: files written the POSIX way, with Linux's own saved_file.cpp.
+# The catalogues are installed under the prefix's locale folder.
+set(VOLUKIRA_INSTALL_CATALOGUES ON)
+
+set(VOLUKIRA_OS_POSIX_FILES ON)
+macro(volukira_target_os library)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+  pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+  target_compile_definitions(${library} PRIVATE
+    VOLUKIRA_INSTALL_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/volukira"
+    VOLUKIRA_INSTALL_LOCALE_DIR="${CMAKE_INSTALL_FULL_LOCALEDIR}"
+  )
+  target_link_libraries(${library} PRIVATE PkgConfig::FONTCONFIG PkgConfig::ALSA)
+endmacro()
+
+# The SDL backend: where libjpeg is there, the tall sky is decoded a band of rows at a time,
+# straight into its textures, rather than whole.
+macro(volukira_target_sdl library)
+  pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+  target_link_libraries(${library} PRIVATE PkgConfig::JPEG)
+  target_compile_definitions(${library} PRIVATE VOLUKIRA_LIBJPEG)
+endmacro()
+
+# After the program: make install, make package, and the tests and benchmarks of this machine.
+macro(volukira_target_program)
+  include(cmake/install.cmake)   # make install · make uninstall · make package (Linux)
+  if(BUILD_TESTING)
+    find_package(GTest REQUIRED)
+    enable_testing()
+    include(GoogleTest)
+    include(cmake/testing.cmake)
+    add_subdirectory(tests)
+    add_subdirectory(tests/common)
+    add_subdirectory(tests/os)
+    add_subdirectory(tests/sdl)
+    add_subdirectory(tests/assets)
+    add_subdirectory(tests/e2e)
+    add_subdirectory(tests/translations)
+    add_subdirectory(tests/install)
+  endif()
+  if(VOLUKIRA_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+    add_subdirectory(bench)
+  endif()
+endmacro()
