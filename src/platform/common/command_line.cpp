@@ -33,6 +33,8 @@ constexpr char kUsage[] =
     "  --replay FILE     watch a recorded session in the window\n"
     "  --verify FILE     play a recorded session headless and check that it plays the same\n"
     "                    (exit status 0 the same, 1 not, 2 the file is unusable)\n"
+    "  --json            with --verify: after its line, one line of JSON for programs: whether\n"
+    "                    the same, the frames shown, and each whole run's souls and frames\n"
     "  -h, --help        show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -63,6 +65,7 @@ enum OptionId {
   kVolume,
   kLang,
   kNoSettings,
+  kJson,
 };
 
 const option kOptions[] = {
@@ -81,6 +84,7 @@ const option kOptions[] = {
     {"volume", required_argument, nullptr, kVolume},
     {"lang", required_argument, nullptr, kLang},
     {"no-settings", no_argument, nullptr, kNoSettings},
+    {"json", no_argument, nullptr, kJson},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -155,6 +159,7 @@ std::optional<std::string> Take(int id, const char* value, Options& options, int
     case kIntegerScale: options.integer_scale = true; break;
     case kMute: options.mute = true; break;
     case kNoSettings: options.no_settings = true; break;
+    case kJson: options.json = true; break;
     case kVolume: {
       const std::optional<int> volume = WholeNumber(value, 0, kLoudest);
       if (!volume) return std::string("--volume takes a whole number from 0 to 100, not '") + value + "'";
@@ -200,6 +205,9 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
     if (std::optional<std::string> wrong = Take(id, optarg, result.options, session_option)) return Mistake(*wrong);
   }
   if (optind < argc) return Mistake(std::string("unexpected argument '") + argv[optind] + "'");
+  if (result.options.json && result.options.session != SessionMode::kVerify) {
+    return Mistake("--json goes with --verify");
+  }
   return result;
 }
 
