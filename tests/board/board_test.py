@@ -214,6 +214,45 @@ class BoardCases:
                 self.assertIn('reason', answer.json())
 
 
+class GameSendsARunTest(unittest.TestCase):
+    """The game's own client (SendRunToBoard: libcurl on Linux) against a board."""
+
+    def send(self, address, name, data):
+        with tempfile.NamedTemporaryFile(suffix='.vkr') as f:
+            f.write(data)
+            f.flush()
+            result = subprocess.run([os.path.join(BUILD, 'volukira_send_run'), address, name, f.name],
+                                    capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout.splitlines()
+
+    def test_the_rank_or_the_reason_comes_back(self):
+        with tempfile.TemporaryDirectory() as folder, \
+                boardlib.Board(BUILD, 'sqlite:' + os.path.join(folder, 'b.sqlite')) as board:
+            jumping = boardlib.read(boardlib.replay_named('constant-jumping'))
+            self.assertEqual(self.send(board.url, 'Sora', jumping), ['ranked 1 3 1'])
+            two = boardlib.read(boardlib.replay_named('two-runs'))
+            # The address as the player may write it, without its last slash; a name in kana.
+            self.assertEqual(self.send(board.url.rstrip('/'), '天使 & co', two), ['ranked 2 0 3', 'ranked 3 2 2'])
+            self.assertEqual(self.send(board.url, 'Sora', jumping), ['ranked 1 3 1'])  # kept once
+            names = {run['id']: run['name'] for run in boardlib.all_runs(board.url)}
+            self.assertEqual(names, {1: 'Sora', 2: '天使 & co', 3: '天使 & co'})
+            refused = self.send(board.url, 'Sora', jumping[:100])
+            self.assertEqual(len(refused), 1)
+            self.assertTrue(refused[0].startswith('refused 400 the replay is damaged: '), refused)
+            self.assertTrue(self.send(board.url, '<b>', two)[0].startswith('refused 400 a name is'))
+            forged = boardlib.with_key_changed(jumping)
+            self.assertTrue(self.send(board.url, 'Sora', forged)[0].startswith('refused 422 the replay does not play'))
+            # No board: nothing sent, nothing said.
+            self.assertEqual(self.send('', 'Sora', boardlib.variant(jumping, 3)), ['no board'])
+            self.assertEqual(len(boardlib.all_runs(board.url)), 3)
+            port = int(board.url.rsplit(':', 1)[1].strip('/'))
+        # The board gone: no answer, and why.
+        gone = self.send('http://127.0.0.1:%d' % port, 'Sora', jumping)
+        self.assertTrue(gone[0].startswith('unreachable '), gone)
+        self.assertEqual(self.send('http://127.0.0.1:%d/teapot' % port, 'Sora', jumping)[0].split()[0], 'unreachable')
+
+
 class SqliteBoardTest(BoardCases, unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory(prefix='volukira-board-test-')

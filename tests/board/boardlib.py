@@ -149,15 +149,18 @@ class Board:
         self.build = build
         self.database = database
         self.args = list(args)
-        self.log = log or tempfile.NamedTemporaryFile(prefix='board-', suffix='.log', delete=False).name
+        self.log = log
+        if not self.log:
+            handle, self.log = tempfile.mkstemp(prefix='volukira-board-', suffix='.log')
+            os.close(handle)
         self.process = None
         self.url = None
 
     def start(self, timeout=30):
-        out = open(self.log, 'ab')
-        self.process = subprocess.Popen(
-            [os.path.join(self.build, 'volukira-board'), '--listen', '127.0.0.1:0', '--db', self.database,
-             '--data', REPO] + self.args, stdout=subprocess.PIPE, stderr=out)
+        with open(self.log, 'ab') as out:
+            self.process = subprocess.Popen(
+                [os.path.join(self.build, 'volukira-board'), '--listen', '127.0.0.1:0', '--db', self.database,
+                 '--data', REPO] + self.args, stdout=subprocess.PIPE, stderr=out)
         deadline = time.monotonic() + timeout
         line = self.process.stdout.readline().decode()
         if 'listening on ' not in line or time.monotonic() > deadline:
@@ -166,9 +169,15 @@ class Board:
         self.url = line.split('listening on ')[1].split()[0]
         return self
 
+    def errors(self):
+        """What the board said on its standard error."""
+        with open(self.log, errors='replace') as f:
+            return f.read()
+
     def kill(self):
         self.process.send_signal(signal.SIGKILL)
         self.process.wait(30)
+        self.process.stdout.close()
 
     def stop(self):
         if self.process and self.process.poll() is None:
@@ -178,6 +187,8 @@ class Board:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        if self.process and not self.process.stdout.closed:
+            self.process.stdout.close()
 
     def alive(self):
         return self.process.poll() is None
