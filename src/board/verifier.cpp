@@ -161,6 +161,10 @@ Verdict Verifier::Verify(const std::vector<std::uint8_t>& replay) const {
     if (nothing >= 0) dup2(nothing, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
+    // Nothing of the board's (its sockets, its database) goes with it.
+    if (close_range(3, ~0U, 0) != 0) {
+      for (int fd = 3; fd < 65536; ++fd) close(fd);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -7,6 +7,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.parse
 
@@ -251,6 +252,33 @@ class GameSendsARunTest(unittest.TestCase):
         gone = self.send('http://127.0.0.1:%d' % port, 'Sora', jumping)
         self.assertTrue(gone[0].startswith('unreachable '), gone)
         self.assertEqual(self.send('http://127.0.0.1:%d/teapot' % port, 'Sora', jumping)[0].split()[0], 'unreachable')
+
+
+class VerifierLimitsTest(unittest.TestCase):
+    """A verification that runs past its time or its CPU is stopped, and the replay refused."""
+
+    def test_a_verification_past_its_limits_is_stopped(self):
+        data = boardlib.read(boardlib.replay_named('standing-still'))
+        with tempfile.TemporaryDirectory() as folder:
+            games = {'sleeps': 'exec sleep 600', 'spins': 'while :; do :; done'}
+            for what, body in games.items():
+                with self.subTest(game=what):
+                    game = os.path.join(folder, what)
+                    with open(game, 'w') as f:
+                        f.write('#!/bin/sh\n' + body + '\n')
+                    os.chmod(game, 0o755)
+                    database = 'sqlite:' + os.path.join(folder, what + '.sqlite')
+                    with boardlib.Board(BUILD, database, '--game', game, '--verify-cpu', '1',
+                                        '--verify-wall', '3') as board:
+                        started = time.monotonic()
+                        answer = boardlib.send_run(board.url, data, 'Slow', timeout=60)
+                        self.assertEqual(answer.status, 422, answer.body)
+                        self.assertIn("past the board's limits", answer.json()['reason'])
+                        self.assertLess(time.monotonic() - started, 30)
+                        self.assertEqual(boardlib.all_runs(board.url), [])
+                    # Nothing of the verifier is left running.
+                    left = subprocess.run(['pgrep', '-f', game], capture_output=True, text=True).stdout
+                    self.assertEqual(left, '')
 
 
 class SqliteBoardTest(BoardCases, unittest.TestCase):
