@@ -1,9 +1,11 @@
 // A run sent to a board with WinHTTP, Windows' own HTTP.
 #include "platform/os/board_client.h"
 
+// windows.h (through text_of_windows.h) before winhttp.h, which needs its types.
+#include "platform/os/windows/text_of_windows.h"
+// clang-format off
 #include <winhttp.h>
-
-#include "platform/os/windows/text_of_windows.h"  // windows.h, first
+// clang-format on
 
 namespace platform {
 namespace {
