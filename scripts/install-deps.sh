@@ -35,8 +35,8 @@ case "${1:-}" in
       desktop-file-utils appstream groff-base fonts-dejavu-core lintian
       python3-fonttools fonts-sawarabi-gothic wmctrl unzip
       # The board's tests and bench: a throw-away PostgreSQL cluster (initdb, pg_ctl), sqlite3 to
-      # look into a SQLite board, a network namespace (ip, unshare), Chromium for its page.
-      postgresql sqlite3 iproute2 util-linux chromium
+      # look into a SQLite board, a network namespace (ip, unshare), pgrep, Chromium for its page.
+      postgresql sqlite3 iproute2 util-linux procps chromium
     )
     ;;
   --windows)
