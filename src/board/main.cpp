@@ -138,6 +138,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The browser build sends runs from wherever it is served: the API answers any page (it holds
+  // nothing private, and takes no cookie).
+  server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+  server.Options(R"(/api/runs(/\d{1,18}/replay)?)", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 204;
+    response.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+    response.set_header("Access-Control-Allow-Headers", "Content-Type");
+    response.set_header("Access-Control-Max-Age", "86400");
+  });
   server.Post("/api/runs", [&](const httplib::Request& request, httplib::Response& response) {
     Send(response, board.Upload(request.get_param_value("name"), request.body, Sender(request, options.forwarded_for)));
   });

@@ -207,6 +207,20 @@ class BoardCases:
                 self.assertIn('/api/runs/1/replay', text)
                 self.assertNotIn('/play/', text)  # no browser build served here
 
+    def test_a_page_served_elsewhere_may_send_and_read(self):
+        with self.board() as board:
+            origin = {'Origin': 'https://game.example'}
+            asked = boardlib.request(board.url, 'OPTIONS', '/api/runs?name=x', headers=dict(
+                origin, **{'Access-Control-Request-Method': 'POST', 'Access-Control-Request-Headers': 'content-type'}))
+            self.assertIn(asked.status, (200, 204))
+            self.assertEqual(asked.headers.get('Access-Control-Allow-Origin'), '*')
+            self.assertIn('POST', asked.headers.get('Access-Control-Allow-Methods', ''))
+            self.assertIn('Content-Type', asked.headers.get('Access-Control-Allow-Headers', ''))
+            sent = boardlib.request(board.url, 'POST', '/api/runs?name=Sora',
+                                    boardlib.read(boardlib.replay_named('standing-still')), origin)
+            self.assertEqual(sent.status, 201)
+            self.assertEqual(sent.headers.get('Access-Control-Allow-Origin'), '*')
+
     def test_unknown_paths_and_runs_answer_404_in_json(self):
         with self.board() as board:
             for path in ('/api/runs/1/replay', '/api/runs/99999999999/replay', '/nothing'):
