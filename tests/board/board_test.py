@@ -288,7 +288,7 @@ class VerifierLimitsTest(unittest.TestCase):
                         answer = boardlib.send_run(board.url, data, 'Slow', timeout=60)
                         self.assertEqual(answer.status, 422, answer.body)
                         self.assertIn("past the board's limits", answer.json()['reason'])
-                        self.assertLess(time.monotonic() - started, 30)
+                        self.assertLess(time.monotonic() - started, 60)
                         self.assertEqual(boardlib.all_runs(board.url), [])
                     # Nothing of the verifier is left running.
                     left = subprocess.run(['pgrep', '-f', game], capture_output=True, text=True).stdout

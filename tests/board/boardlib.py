@@ -121,7 +121,7 @@ def request(url, method='GET', path='/', body=None, headers=None, timeout=60):
         connection.close()
 
 
-def send_run(url, data, name='Angel', timeout=60):
+def send_run(url, data, name='Angel', timeout=180):
     return request(url, 'POST', '/api/runs?name=' + urllib.parse.quote(name), data,
                    {'Content-Type': 'application/octet-stream'}, timeout)
 

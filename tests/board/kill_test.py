@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import boardlib  # noqa: E402
 
 SENDERS = 6
+dead = []  # the pids of the boards killed
 
 
 def round_of(build, database, sql, sent, answered, rng, round_number):
@@ -44,15 +45,23 @@ def round_of(build, database, sql, sent, answered, rng, round_number):
         thread.join(60)
     # Those a worker held, being verified when it died.
     verifying = int(sql('SELECT COUNT(*) FROM replays WHERE status = 0 AND lease_owner IS NOT NULL')[0][0])
+    dead.append(board.process.pid)
     return board, verifying
 
 
 def check(build, database, sql, answered, rounds):
     """Starts the board again and checks it; returns what it found."""
     with boardlib.Board(build, database, '--workers', '2') as board:
-        # Well within the lease a worker takes (the verifier's 60 s and 30 more): the leases of the
-        # process killed are given back because it has gone, not because they ran out.
-        deadline = time.monotonic() + 45
+        # The leases of the processes killed are given back because they have gone, at once, not
+        # because they ran out (the verifier's 60 s and 30 more).
+        deadline = time.monotonic() + 20
+        held = 'SELECT COUNT(*) FROM replays WHERE status = 0 AND (%s)' % ' OR '.join(
+            "lease_owner LIKE '%%/%d/%%'" % pid for pid in dead)
+        while int(sql(held)[0][0]) > 0:
+            if time.monotonic() > deadline:
+                raise AssertionError('the leases of the boards killed were not given back')
+            time.sleep(0.2)
+        deadline = time.monotonic() + 240
         while int(sql('SELECT COUNT(*) FROM replays WHERE status = 0')[0][0]) > 0:
             if time.monotonic() > deadline:
                 raise AssertionError('replays left waiting after the restart')
@@ -73,6 +82,7 @@ def check(build, database, sql, answered, rounds):
 
 
 def run(build, rounds, label, database, sql):
+    dead.clear()
     rng = random.Random(7215)
     sent = {'queue': boardlib.variants(60 * rounds)}
     answered = []
