@@ -115,7 +115,7 @@ windows: windows-deps
 # verified by the Linux build.
 test-windows: test-deps windows-deps
 	@$(CONFIGURE) > /dev/null
-	cmake --build $(BUILD) --target volukira -j
+	cmake --build $(BUILD) --target volukira volukira-board -j
 	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_LINUX_GAME="$(abspath $(BUILD))/volukira" > /dev/null
 	cmake --build $(WINDOWS_BUILD) -j
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2
