@@ -146,8 +146,10 @@ web-test-deps:
 
 # The browser build in headless Chromium, driven by puppeteer-core (npm, in tests/web/): every
 # recorded session verified in the page, the page, touch, offline play, the zip.
-test-web: web-test-deps
-	@$(WEB_CONFIGURE) -DBUILD_TESTING=ON > /dev/null
+test-web: web-test-deps test-deps
+	@$(CONFIGURE) > /dev/null
+	cmake --build $(BUILD) --target volukira volukira-board -j2
+	@$(WEB_CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_LINUX_GAME="$(abspath $(BUILD))/volukira" > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j2
 	cd $(WEB_BUILD) && ctest --output-on-failure -L web
 

@@ -1,6 +1,8 @@
-"""The Windows build's client (WinHTTP) under Wine against a board started here, on 127.0.0.1 in
-the test's network namespace, with a Wine folder of its own made in it. Usage:
-wine_client_test.py SEND_RUN_EXE LINUX_BUILD_FOLDER"""
+"""The game's client as another system's build runs it, against a board started here on 127.0.0.1
+in the test's network namespace: the Windows build's (WinHTTP) under Wine, with a Wine folder of
+its own made in the namespace, or the browser build's (the fetch of its JavaScript) under node.
+Usage: client_test.py LINUX_BUILD_FOLDER COMMAND... (the program taking ADDRESS NAME FILE, as
+tests/board/send_run.cpp built for that system: wine send_run.exe, node send_run.js)"""
 import os
 import shutil
 import subprocess
@@ -12,15 +14,18 @@ import boardlib  # noqa: E402
 
 
 def main():
-    send_run, build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    prefix = tempfile.mkdtemp(prefix='volukira-wine-board-')
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG='-all')
+    build, command = os.path.abspath(sys.argv[1]), sys.argv[2:]
+    env = dict(os.environ)
+    prefix = None
+    if command[0] == 'wine':
+        prefix = tempfile.mkdtemp(prefix='volukira-wine-board-')
+        env.update(WINEPREFIX=prefix, WINEDEBUG='-all')
     try:
         with tempfile.TemporaryDirectory() as folder, \
                 boardlib.Board(build, 'sqlite:' + os.path.join(folder, 'b.sqlite')) as board:
             def send(name, path):
-                result = subprocess.run(['wine', send_run, board.url, name, path], capture_output=True, text=True,
-                                        env=env, timeout=300)
+                result = subprocess.run(command + [board.url, name, path], capture_output=True, text=True, env=env,
+                                        timeout=300)
                 assert result.returncode == 0, result.stderr[-2000:]
                 return [line.strip() for line in result.stdout.splitlines() if line.strip()]
 
@@ -36,11 +41,11 @@ def main():
             assert len(got) == 1 and got[0].startswith('refused 400 the replay is damaged'), got
             names = sorted(run['name'] for run in boardlib.all_runs(board.url))
             assert names == ["O'Neil & co", "O'Neil & co", 'Sora'], names
-            subprocess.run(['wineserver', '-k'], env=env, check=False)
-        print('WinHTTP under Wine: two replays ranked, a damaged one refused with its reason')
+        print('%s: two replays ranked, a damaged one refused with its reason' % ' '.join(command))
     finally:
-        subprocess.run(['wineserver', '-k'], env=env, check=False, capture_output=True)
-        shutil.rmtree(prefix, ignore_errors=True)
+        if prefix:
+            subprocess.run(['wineserver', '-k'], env=env, check=False, capture_output=True)
+            shutil.rmtree(prefix, ignore_errors=True)
 
 
 if __name__ == '__main__':
