@@ -1,6 +1,6 @@
 # make run · make test · make test-native · make bench · make assets · make install · make uninstall ·
 # make package · make windows · make test-windows · make web · make serve-web · make test-web ·
-# make bench-web
+# make bench-web · make board · make run-board · make bench-board
 BUILD := build
 # Parallel jobs of a build: as many as the machine has cores (make JOBS=1 … for fewer).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -16,7 +16,7 @@ PACKAGE_BUILD := build-package
 DEB_FLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 .PHONY: run test test-native bench assets deps test-deps package-deps install uninstall package windows windows-deps \
-	test-windows web serve-web test-web bench-web web-test-deps
+	test-windows web serve-web test-web bench-web web-test-deps board run-board bench-board
 # The Windows build: cross-compiled with MinGW-w64 against SDL2 and its companions built from
 # Debian's source packages (scripts/cross-libs.sh, cached outside the repository).
 WINDOWS_BUILD := build-windows
@@ -54,7 +54,25 @@ bench: test-deps
 	xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
 		./$(BUILD)/bench/volukira_start_up_bench $(BUILD)/volukira $(BUILD)/bench/volukira_minimal_sdl \
 		$(BUILD)/bench/libvolukira_bench_probe.so . 7
+	$(MAKE) --no-print-directory bench-board
 	$(MAKE) --no-print-directory bench-web
+
+# volukira-board, the best-runs board server, with the game it verifies replays with.
+board: deps
+	@$(CONFIGURE) > /dev/null
+	cmake --build $(BUILD) --target volukira volukira-board -j$(JOBS)
+
+# The board on this machine only, with a SQLite file in the user's data folder.
+BOARD_PORT ?= 8642
+run-board: board
+	./$(BUILD)/volukira-board --listen 127.0.0.1:$(BOARD_PORT)
+
+# The board under load on 127.0.0.1 in a network namespace of its own: clients sending the
+# recorded sessions for BOARD_BENCH_SECONDS, against SQLite, PostgreSQL and two processes on one
+# PostgreSQL database (bench/board/bench.py).
+BOARD_BENCH_SECONDS ?= 60
+bench-board: test-deps board
+	unshare -n sh -c 'ip link set lo up && exec python3 bench/board/bench.py $(BUILD) $(BOARD_BENCH_SECONDS)'
 
 assets: test-deps
 	@$(CONFIGURE) > /dev/null
@@ -99,7 +117,7 @@ windows: windows-deps
 # verified by the Linux build.
 test-windows: test-deps windows-deps
 	@$(CONFIGURE) > /dev/null
-	cmake --build $(BUILD) --target volukira -j$(JOBS)
+	cmake --build $(BUILD) --target volukira volukira-board -j$(JOBS)
 	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_LINUX_GAME="$(abspath $(BUILD))/volukira" > /dev/null
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2
@@ -130,8 +148,10 @@ web-test-deps:
 
 # The browser build in headless Chromium, driven by puppeteer-core (npm, in tests/web/): every
 # recorded session verified in the page, the page, touch, offline play, the zip.
-test-web: web-test-deps
-	@$(WEB_CONFIGURE) -DBUILD_TESTING=ON > /dev/null
+test-web: web-test-deps test-deps
+	@$(CONFIGURE) > /dev/null
+	cmake --build $(BUILD) --target volukira volukira-board -j$(JOBS)
+	@$(WEB_CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_LINUX_GAME="$(abspath $(BUILD))/volukira" > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -L web
 

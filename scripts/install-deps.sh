@@ -16,6 +16,9 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libasound2-dev
   libfontconfig-dev libjpeg-dev libtomlplusplus-dev fonts-ipafont-gothic gettext
+  # The game sends a run to a board with libcurl; volukira-board serves with cpp-httplib, keeps
+  # its runs in SQLite or PostgreSQL (libpq) and reads and writes JSON with nlohmann-json.
+  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libpq-dev nlohmann-json3-dev libssl-dev
 )
 # dpkg-shlibdeps (dpkg-dev) finds the package's dependencies; CPack picks the programs to scan with file.
 package_tools=(dpkg-dev file)
@@ -31,6 +34,9 @@ case "${1:-}" in
       lame sox xvfb xdotool x11-utils openbox imagemagick
       desktop-file-utils appstream groff-base fonts-dejavu-core lintian
       python3-fonttools fonts-sawarabi-gothic wmctrl unzip stress-ng
+      # The board's tests and bench: a throw-away PostgreSQL cluster (initdb, pg_ctl), sqlite3 to
+      # look into a SQLite board, a network namespace (ip, unshare), pgrep, Chromium for its page.
+      postgresql sqlite3 iproute2 util-linux procps chromium
     )
     ;;
   --windows)

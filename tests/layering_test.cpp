@@ -87,7 +87,8 @@ TEST(LayeringTest, OnlyEachSystemsFolderIncludesItsHeaders) {
   for (const auto& entry : fs::recursive_directory_iterator(kSource)) {
     if (!entry.is_regular_file()) continue;
     const std::string relative = entry.path().lexically_relative(kSource).generic_string();
-    if (relative.rfind("platform/os/", 0) == 0) continue;
+    // The board (src/board/) is a server for Linux alone, not a part of the game.
+    if (relative.rfind("platform/os/", 0) == 0 || relative.rfind("board/", 0) == 0) continue;
     ++files;
     std::ifstream file(entry.path());
     std::string line;
@@ -191,6 +192,12 @@ TEST(LayeringTest, APortIsOneFolderAndOneCMakeFile) {
       EXPECT_FALSE(std::regex_search(line, names_a_system)) << relative << ": " << line;
     }
   }
+}
+
+// The board server uses the game's replay reader alone of the game's code: the rest of the game
+// it runs as a program of its own (volukira --verify).
+TEST(LayeringTest, TheBoardUsesOnlyTheReplayReader) {
+  ExpectRoomsIncludeOnly({{"board", {"board/", "platform/common/replay_file.h"}}});
 }
 
 }  // namespace

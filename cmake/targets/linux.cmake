@@ -15,11 +15,12 @@ set(VOLUKIRA_OS_POSIX_FILES ON)
 macro(volukira_target_os library)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
   pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+  pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)   # a run sent to a board
   target_compile_definitions(${library} PRIVATE
     VOLUKIRA_INSTALL_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/volukira"
     VOLUKIRA_INSTALL_LOCALE_DIR="${CMAKE_INSTALL_FULL_LOCALEDIR}"
   )
-  target_link_libraries(${library} PRIVATE PkgConfig::FONTCONFIG PkgConfig::ALSA)
+  target_link_libraries(${library} PRIVATE PkgConfig::FONTCONFIG PkgConfig::ALSA PkgConfig::CURL)
 endmacro()
 
 # The SDL backend: where libjpeg is there, the tall sky is decoded a band of rows at a time,
@@ -31,8 +32,12 @@ macro(volukira_target_sdl library)
 endmacro()
 
 # After the program: make install, make package, and the tests and benchmarks of this machine.
+option(VOLUKIRA_BOARD "Build volukira-board, the best-runs board server" ON)
 macro(volukira_target_program)
   include(cmake/install.cmake)   # make install · make uninstall · make package (Linux)
+  if(VOLUKIRA_BOARD)
+    add_subdirectory(src/board)   # volukira-board (make board, make run-board)
+  endif()
   if(BUILD_TESTING)
     find_package(GTest REQUIRED)
     enable_testing()
@@ -46,6 +51,9 @@ macro(volukira_target_program)
     add_subdirectory(tests/e2e)
     add_subdirectory(tests/translations)
     add_subdirectory(tests/install)
+    if(VOLUKIRA_BOARD)
+      add_subdirectory(tests/board)   # volukira-board against SQLite and PostgreSQL, bad input, SIGKILL
+    endif()
   endif()
   if(VOLUKIRA_BENCHMARKS)
     find_package(benchmark REQUIRED)

@@ -14,7 +14,7 @@ set(VOLUKIRA_INSTALL_CATALOGUES OFF)
 
 set(VOLUKIRA_OS_POSIX_FILES OFF)
 macro(volukira_target_os library)
-  target_link_libraries(${library} PRIVATE shell32 ole32)
+  target_link_libraries(${library} PRIVATE shell32 ole32 winhttp)
 endmacro()
 
 macro(volukira_target_sdl library)

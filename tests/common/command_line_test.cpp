@@ -40,7 +40,7 @@ std::string Describe(const Options& o) {
          std::to_string(static_cast<int>(o.session)) + " '" + o.session_file + "' window " +
          std::to_string(static_cast<int>(o.window)) + " scale " + std::to_string(o.scale) + " integer " +
          Given(o.integer_scale) + " mute " + Given(o.mute) + " volume " + Given(o.volume) + " lang '" + o.language +
-         "' no settings " + std::to_string(o.no_settings);
+         "' no settings " + std::to_string(o.no_settings) + " json " + std::to_string(o.json);
 }
 
 struct OptionCase {
@@ -89,6 +89,17 @@ const OptionCase kOptionCases[] = {
        o.session = SessionMode::kVerify;
        o.session_file = "b";
      }},
+    {{"--json", "--verify", "run.vkr"},
+     -1,
+     "",
+     [](Options& o) {
+       o.session = SessionMode::kVerify;
+       o.session_file = "run.vkr";
+       o.json = true;
+     }},
+    {{"--json", "--replay", "run.vkr"}, 2, "volukira: --json goes with --verify (see volukira --help)\n"},
+    {{"--json"}, 2, "volukira: --json goes with --verify"},
+    {{"--json=1", "--verify", "a"}, 2, "volukira: option '--json' takes no value"},
     {{"--fullscreen"}, -1, "", [](Options& o) { o.window = WindowMode::kFullscreen; }},
     {{"--window", "--window"}, -1, "", [](Options& o) { o.window = WindowMode::kWindow; }},
     {{"--scale", "1"}, -1, "", [](Options& o) { o.scale = 1; }},
@@ -186,7 +197,7 @@ TEST(CommandLineTest, HelpNamesEveryOption) {
   const std::string help = Parse({"--help"}).to_stdout;
   for (const char* name : {"--data DIR", "--verbose", "--record FILE", "--replay FILE", "--verify FILE", "--help",
                            "--version", "--fullscreen", "--window", "--scale N", "--integer-scale", "--mute",
-                           "--volume N", "--lang LANG", "--no-settings", "Ctrl+Q"}) {
+                           "--volume N", "--lang LANG", "--no-settings", "--json", "Ctrl+Q"}) {
     EXPECT_NE(help.find(name), std::string::npos) << name;
   }
 }

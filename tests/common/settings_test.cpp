@@ -74,6 +74,15 @@ const FileCase kFileCases[] = {
      {"s.toml:2: keys.jump is a list of key names, such as [\"Space\", \"Z\"]"}},
     {"no key at all", "[keys]\nback = []\n", [](Settings&) {},
      {"s.toml:2: keys.back is a list of key names, such as [\"Space\", \"Z\"]"}},
+    {"a board", "[board]\naddress = \"https://board.example:8642\"\nname = \"天使\"\n",
+     [](Settings& s) {
+       s.board_address = "https://board.example:8642";
+       s.board_name = "天使";
+     },
+     {}},
+    {"a board that is no address", "[board]\naddress = \"ftp://x\"\n[sound]\nmute = true\n",
+     [](Settings& s) { s.mute = true; },
+     {"s.toml:2: board.address is a board's address, such as \"https://board.example\""}},
     {"a section that is a value", "sound = 3\n", [](Settings&) {},
      {"s.toml:1: [sound] is a section"}},
 };
@@ -105,6 +114,8 @@ TEST(SettingsFileTest, WhatIsWrittenReadsBackTheSame) {
   settings.volume = 70;
   settings.mute = true;
   settings.language = "en";
+  settings.board_address = "http://127.0.0.1:8642";
+  settings.board_name = "O'Neil & \"co\"";
   settings.keys[2].keys = {"Space", "Right Shift", "Keypad Enter", "\"quoted\\"};
   std::vector<std::string> problems;
   EXPECT_TRUE(ParseSettings(platform::FormatSettings(settings), "s.toml", problems) == settings);

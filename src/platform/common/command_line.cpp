@@ -32,6 +32,8 @@ constexpr char kUsage[] =
     "  --replay FILE     watch a recorded session in the window\n"
     "  --verify FILE     play a recorded session headless and check that it plays the same\n"
     "                    (exit status 0 the same, 1 not, 2 the file is unusable)\n"
+    "  --json            with --verify: after its line, one line of JSON for programs: whether\n"
+    "                    the same, the frames shown, and each whole run's souls and frames\n"
     "  -h, --help        show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"
@@ -62,6 +64,7 @@ enum OptionId {
   kVolume,
   kLang,
   kNoSettings,
+  kJson,
 };
 
 // The long options, each with whether it takes a value.
@@ -86,6 +89,7 @@ constexpr Known kOptions[] = {
     {"volume", true, kVolume},
     {"lang", true, kLang},
     {"no-settings", false, kNoSettings},
+    {"json", false, kJson},
 };
 
 // The whole number the text is, if it is one from `least` to `most`.
@@ -166,6 +170,7 @@ std::optional<std::string> Take(int id, const char* value, Options& options, int
     case kIntegerScale: options.integer_scale = true; break;
     case kMute: options.mute = true; break;
     case kNoSettings: options.no_settings = true; break;
+    case kJson: options.json = true; break;
     case kVolume: {
       const std::optional<int> volume = WholeNumber(value, 0, kLoudest);
       if (!volume) return std::string("--volume takes a whole number from 0 to 100, not '") + value + "'";
@@ -228,6 +233,9 @@ CommandLine ParseCommandLine(int argc, char* const* argv) {
     if (std::optional<std::string> wrong = Take(id, value, result.options, session_option)) return Mistake(*wrong);
   }
   if (stray) return Mistake(std::string("unexpected argument '") + stray + "'");
+  if (result.options.json && result.options.session != SessionMode::kVerify) {
+    return Mistake("--json goes with --verify");
+  }
   return result;
 }
 

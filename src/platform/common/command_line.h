@@ -18,6 +18,7 @@ struct Options {
   bool verbose = false;
   SessionMode session = SessionMode::kPlay;
   std::string session_file;  // the replay written, watched or verified
+  bool json = false;         // a verification also prints one line of JSON, for programs (a board)
   WindowMode window = WindowMode::kAsTheGameAsks;
   int scale = 0;  // the window opens at scale x 640; 0: the largest that fits the desktop
   // Each of these, where given, holds for this run over the settings kept.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/diagnostics.h"
@@ -39,6 +40,12 @@ struct Session {
   std::uint32_t pumps_into_run = 0;
   std::vector<Checkpoint> taken;
   bool finished = false;
+
+  // Verifying for a program (--json): each whole run played, as the game counted it when its last
+  // frame had passed.
+  bool json = false;
+  std::vector<std::pair<std::int32_t, std::int32_t>> whole_runs;  // souls, frames
+  bool run_noted = false;
   int exit_status = 0;
 };
 
@@ -76,6 +83,28 @@ void WriteRecording() {
   }
 }
 
+// After a frame shown: a run whose last frame has just passed is noted, once.
+void NoteWholeRun() {
+  if (!watched.frame_count || !watched.soul_count || watched.last_frame_of_run <= 0) return;
+  if (*watched.frame_count <= watched.last_frame_of_run) {
+    session.run_noted = false;
+  } else if (!session.run_noted) {
+    session.run_noted = true;
+    session.whole_runs.emplace_back(*watched.soul_count, *watched.frame_count);
+  }
+}
+
+// The line --json adds after the verification's own.
+void PrintJson(bool same) {
+  std::string line = std::string("{\"same\":") + (same ? "true" : "false") +
+                     ",\"frames_shown\":" + std::to_string(session.frames_shown) + ",\"runs\":[";
+  for (std::size_t i = 0; i < session.whole_runs.size(); ++i) {
+    line += std::string(i ? "," : "") + "{\"souls\":" + std::to_string(session.whole_runs[i].first) +
+            ",\"frames\":" + std::to_string(session.whole_runs[i].second) + "}";
+  }
+  std::printf("%s]}\n", line.c_str());
+}
+
 // One line on how the replayed session compares with its recording; the exit status.
 int Compare() {
   const std::vector<Checkpoint>& recorded = session.recording.checkpoints;
@@ -85,6 +114,7 @@ int Compare() {
   while (i < recorded.size() && i < taken.size() && recorded[i] == taken[i]) ++i;
   if (i == recorded.size() && i == taken.size()) {
     if (session.mode == SessionMode::kVerify) std::printf("%sthe same\n", name.c_str());
+    if (session.json) PrintJson(true);
     return 0;
   }
   std::string what;
@@ -109,6 +139,7 @@ int Compare() {
   const std::string line = name + "differs from second " + std::to_string(i + 1) + " of play on: " + what;
   if (session.mode == SessionMode::kVerify) {
     std::printf("%s\n", line.c_str());
+    if (session.json) PrintJson(false);
   } else {
     Diagnose("the replay %s", line.c_str());
   }
@@ -125,6 +156,7 @@ std::optional<int> StartSession(const Options& options) {
   session = Session{};
   session.mode = options.session;
   session.file = options.session_file;
+  session.json = options.json && options.session == SessionMode::kVerify;
   noted_calls = nullptr;
   switch (session.mode) {
     case SessionMode::kPlay: return std::nullopt;
@@ -200,6 +232,7 @@ std::uint8_t SessionPump(std::uint8_t live_state) {
 void SessionFrameShown() {
   if (session.mode == SessionMode::kPlay) return;
   ++session.frames_shown;
+  if (session.json) NoteWholeRun();
   if (session.frames_shown % kFramesPerCheckpoint == 0) TakeCheckpoint();
 }
 

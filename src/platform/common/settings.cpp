@@ -39,6 +39,17 @@ const std::array<std::vector<std::string>, kActionCount> kDefaultKeys = {{
     {"Escape"},
 }};
 
+constexpr std::size_t kMostBoardNameBytes = 64;  // 16 characters of up to 4 bytes
+
+// Empty (no board), or http:// or https:// and a host, with nothing that is not printable.
+bool IsBoardAddress(const std::string& text) {
+  if (text.empty()) return true;
+  const bool scheme = text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+  const std::size_t host = text.find("://") + 3;
+  return scheme && text.size() > host && text.size() <= 256 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+}
+
 std::string Where(const std::string& file, const toml::node& node) {
   return file + ":" + std::to_string(node.source().begin.line) + ": ";
 }
@@ -143,6 +154,7 @@ Settings ParseSettings(const std::string& text, const std::string& file, std::ve
       {"sound", {"volume", "mute"}},
       {"language", {"lang"}},
       {"keys", {kActionNames[0], kActionNames[1], kActionNames[2], kActionNames[3], kActionNames[4]}},
+      {"board", {"address", "name"}},
   };
   for (const auto& [name, node] : document) {
     // (a structured binding is named again for the lambdas: C++17 lets none of them capture one)
@@ -180,6 +192,25 @@ Settings ParseSettings(const std::string& text, const std::string& file, std::ve
         settings.language = *value;
       } else {
         problems.push_back(Where(file, *node) + "language.lang is a language such as \"ja\", \"en\" or \"pt_BR\"");
+      }
+    }
+  }
+  if (const toml::table* board = section("board")) {
+    if (const toml::node* node = board->get("address")) {
+      const auto value = node->value<std::string>();
+      if (value && IsBoardAddress(*value)) {
+        settings.board_address = *value;
+      } else {
+        problems.push_back(Where(file, *node) +
+                           "board.address is a board's address, such as \"https://board.example\"");
+      }
+    }
+    if (const toml::node* node = board->get("name")) {
+      const auto value = node->value<std::string>();
+      if (value && value->size() <= kMostBoardNameBytes) {
+        settings.board_name = *value;
+      } else {
+        problems.push_back(Where(file, *node) + "board.name is a name of 1 to 16 characters");
       }
     }
   }
@@ -239,6 +270,9 @@ std::string FormatSettings(const Settings& settings) {
       << "mute = " << (settings.mute ? "true" : "false") << "\n"
       << "\n[language]\n"
       << "lang = " << quoted(settings.language) << "   # ja, en, ...; \"\": from the locale\n"
+      << "\n[board]\n"
+      << "address = " << quoted(settings.board_address) << "   # a best-runs board to send runs to; \"\": none\n"
+      << "name = " << quoted(settings.board_name) << "   # the name on the board, 1 to 16 characters\n"
       << "\n[keys]\n"
       << "# Each of the game's actions, bound to any keys by their names as SDL knows them:\n"
       << "# \"Left\", \"Space\", \"Z\", \"Keypad Enter\", \"Right Shift\", ...\n";

@@ -36,10 +36,13 @@ struct Settings {
   bool mute = false;
   std::string language;  // empty: from the locale
   std::array<KeyBinding, kActionCount> keys;
+  std::string board_address;  // a best-runs board the player may send runs to; empty: none
+  std::string board_name;     // the name runs are sent under; empty: the game's own
   bool operator==(const Settings& other) const {
     return fullscreen == other.fullscreen && window_width == other.window_width &&
            window_height == other.window_height && integer_scale == other.integer_scale && volume == other.volume &&
-           mute == other.mute && language == other.language && keys == other.keys;
+           mute == other.mute && language == other.language && keys == other.keys &&
+           board_address == other.board_address && board_name == other.board_name;
   }
   bool operator!=(const Settings& other) const { return !(*this == other); }
 };
