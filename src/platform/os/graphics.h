@@ -6,4 +6,9 @@ namespace platform {
 // slow software rasteriser (no GPU for it), which costs a third of a second to find out.
 bool AcceleratedRendererWorthTrying();
 
+// Where the system scales the window's drawing surface to the screen by itself (the browser's page,
+// which scales its canvas to the box it gives the field): how many times the field's size that
+// surface should be, as the system last chose. 0 where the window's own size rules (the desktop).
+int FieldSurfaceFactor();
+
 }  // namespace platform

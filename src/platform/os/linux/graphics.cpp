@@ -15,4 +15,7 @@ bool AcceleratedRendererWorthTrying() {
   return false;
 }
 
+// The window's size rules: the field is scaled into it (sdl/display.cpp).
+int FieldSurfaceFactor() { return 0; }
+
 }  // namespace platform

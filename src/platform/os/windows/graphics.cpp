@@ -5,4 +5,7 @@ namespace platform {
 // Direct3D is there on every Windows; SDL falls back to its software renderer by itself.
 bool AcceleratedRendererWorthTrying() { return true; }
 
+// The window's size rules: the field is scaled into it (sdl/display.cpp).
+int FieldSurfaceFactor() { return 0; }
+
 }  // namespace platform
