@@ -105,9 +105,11 @@ void HandleEvents() {
 
 // Sleeps until a message comes (the player's, the window's or the page's, a second copy's knock),
 // until what is shown over the field is due to come or go, or until the performance counter
-// reaches `until` (0: no end). The message is left for HandleEvents. Nothing wakes the game
-// meanwhile: waiting costs nothing.
+// reaches `until` (0: no end); a second at most, so that a message the system failed to wake the
+// game for (none should) is seen all the same. The message is left for HandleEvents. Nothing
+// else wakes the game meanwhile: waiting costs nothing.
 void WaitForMessage(std::uint64_t until = 0) {
+  constexpr int kLongestSleep = 1000;  // milliseconds
   waited_since_pump = true;
   SDL_PumpEvents();
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
@@ -119,6 +121,7 @@ void WaitForMessage(std::uint64_t until = 0) {
   }
   const int overlays = OverlaysChangeIn();
   if (overlays >= 0 && (milliseconds < 0 || overlays < milliseconds)) milliseconds = overlays;
+  if (milliseconds < 0 || milliseconds > kLongestSleep) milliseconds = kLongestSleep;
   if (milliseconds == 0) return;
   // The system's own wait where SDL's would poll (the browser's page), else SDL's.
   if (!platform::SleepUntilMessage(milliseconds)) SDL_WaitEventTimeout(nullptr, milliseconds);
@@ -263,11 +266,15 @@ void PresentFrame() {
 std::uint8_t PumpMessages(bool in_play) {
   using namespace sdl_backend;
   // On a screen (the title, the instructions, the ending) the game only looks for a key: it sleeps
-  // here until a message comes. Not when a key of the game was down at the last pump: the screen
-  // may have just been left by it, and the pump be play's first (whose frame count has not moved
-  // yet); nor while a replay is watched, which plays on by itself.
+  // here until a message comes. Not when a key of the game was down at the last pump (the screen
+  // may have just been left by it, and this pump be play's first, whose frame count has not moved
+  // yet), nor when one is down or was pressed since (during a screen's wait), nor when a pause was
+  // asked for meanwhile; nor while a replay is watched, which plays on by itself.
   const std::uint8_t game_keys = pump_state::kAll & ~pump_state::kClosed;
-  if (!in_play && !WatchingReplay() && (keys_at_last_pump & game_keys) == 0 && !backend.closed) WaitForMessage();
+  const bool keys_waiting = ((keys_at_last_pump | LiveKeys(in_play)) & game_keys) != 0;
+  if (!in_play && !WatchingReplay() && !keys_waiting && !backend.closed && !backend.pause_asked && !StandsStill()) {
+    WaitForMessage();
+  }
   if (!waited_since_pump) platform::LetTheSystemRun();
   waited_since_pump = false;
   HandleEvents();

@@ -65,8 +65,9 @@ socklen_t AddressOf(const std::string& name, sockaddr_un& address) {
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
 
-// The thread that hears a second copy knock, and how it is stopped: a byte down the pipe.
-std::thread listener;
+// The thread that hears a second copy knock, and how it is stopped: a byte down the pipe. Never
+// destroyed: a program ending without releasing the lock ends the thread with it.
+std::thread& listener = *new std::thread;
 int stop_listening[2] = {-1, -1};
 std::mutex knock_mutex;
 std::condition_variable knock_heard_out;
