@@ -3,8 +3,10 @@
 #include <emscripten.h>
 
 // The factor the page chose for the field's canvas (data/web/page.js), 0 on a page that chooses none.
+// clang-format off: JavaScript, which clang-format would take apart as C++.
 EM_JS(int, volukira_canvas_factor, (),
-      { return typeof Module['volukiraCanvasFactor'] == = 'function' ? Module['volukiraCanvasFactor']() : 0; });
+      { return typeof Module['volukiraCanvasFactor'] == 'function' ? Module['volukiraCanvasFactor']() : 0; });
+// clang-format on
 
 namespace platform {
 

@@ -7,13 +7,14 @@
 // passed. The game resumes in a turn of its own, after every handler of that event has run (SDL's
 // among them). A pad's buttons make no events: with one connected, the wait is a frame at most, and
 // SDL reads the pad at the next pump.
+// clang-format off: JavaScript, which clang-format would take apart as C++.
 EM_ASYNC_JS(void, volukira_sleep_until_message, (int milliseconds), {
   await new Promise(function(wakeUp) {
     var kinds = [
       'keydown', 'keyup', 'mousedown', 'mouseup', 'touchstart', 'touchend', 'touchcancel', 'resize', 'focus', 'blur',
       'visibilitychange', 'fullscreenchange', 'gamepadconnected', 'gamepaddisconnected'
     ];
-    var pads = typeof navigator.getGamepads == = 'function' ? Array.from(navigator.getGamepads()) : [];
+    var pads = typeof navigator.getGamepads == 'function' ? Array.from(navigator.getGamepads()) : [];
     if (pads.some(function(pad) { return pad && pad.connected; })) {
       milliseconds = milliseconds < 0 ? 16 : Math.min(milliseconds, 16);
     }
@@ -22,7 +23,7 @@ EM_ASYNC_JS(void, volukira_sleep_until_message, (int milliseconds), {
     function wake(heard) {
       if (woken) return;
       woken = true;
-      if (timer != = null) clearTimeout(timer);
+      if (timer != null) clearTimeout(timer);
       kinds.forEach(function(kind) { window.removeEventListener(kind, heardOne, true); });
       if (heard)
         setTimeout(wakeUp, 0);
@@ -36,6 +37,7 @@ EM_ASYNC_JS(void, volukira_sleep_until_message, (int milliseconds), {
           function() { wake(false); }, milliseconds);
   });
 });
+// clang-format on
 
 namespace platform {
 
