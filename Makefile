@@ -156,11 +156,12 @@ test-web: web-test-deps test-deps
 	cd $(WEB_BUILD) && ctest --output-on-failure -L web
 
 # The browser build against a minimal SDL program built the same way, in one headless Chromium
-# (bench/web/bench.mjs): first frame, CPU in play, download, memory; 5 alternating rounds.
+# (bench/web/bench.mjs), in five views: updates and frames shown a second, wake-ups on the title and
+# while paused, CPU in play, first frame, download, memory; 3 alternating rounds a view.
 bench-web: web-test-deps
 	@$(WEB_CONFIGURE) -DVOLUKIRA_BENCHMARKS=ON > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
-	unshare -n sh -c 'ip link set lo up && exec node bench/web/bench.mjs $(WEB_BUILD) 5'
+	unshare -n sh -c 'ip link set lo up && exec node bench/web/bench.mjs $(WEB_BUILD) 3'
 
 # Serves build-web/ on this machine only: http://127.0.0.1:$(WEB_PORT)/
 serve-web: web

@@ -5,8 +5,9 @@
 #   cross-libs.sh web       static libraries for the browser (Emscripten, through emcmake)
 # The libraries go into a prefix kept outside the repository:
 #   ${VOLUKIRA_CACHE:-~/.cache/volukira}/cross/TARGET-KEY
-# KEY is a hash of the source package versions, this script's text and the toolchain (its file and the
-# versions of its Debian packages), so that a change of any of them builds a new prefix. A prefix is
+# KEY is a hash of the source package versions, this script's text, the game's own patches to them
+# (scripts/patches/) and the toolchain (its file and the versions of its Debian packages), so that a
+# change of any of them builds a new prefix. A prefix is
 # complete once its stamp file is there, written last; an unfinished one is built again from scratch.
 # The prefix also holds each library's licence files in licenses/LIB/, which the game's Windows and
 # browser archives must carry.
@@ -68,7 +69,7 @@ key=$(
     echo "$target"
     printf '%s\n' "${sources[@]}"
     dpkg-query -W -f='${Package}=${Version}\n' "${toolchain_packages[@]}" 2>/dev/null || true
-    cat "${BASH_SOURCE[0]}"
+    cat "${BASH_SOURCE[0]}" "$here"/patches/*.patch
     if [ "$target" = windows ]; then cat "$toolchain"; fi
   } | sha256sum | cut -c1-16
 )
@@ -195,6 +196,11 @@ for s in "${sources[@]}"; do
   src[$name]=$work/src/$name
 done
 
+# The game's own patches, each saying why at its top: sdl2-*.patch to SDL2 (libsdl2).
+for p in "$here"/patches/sdl2-*.patch; do
+  run patch -p1 -d "${src[libsdl2]}" -i "$p"
+done
+
 # --- Builds -----------------------------------------------------------------------------------------
 common=(
   -DCMAKE_BUILD_TYPE=Release
@@ -231,22 +237,28 @@ build FreeType freetype \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
-# Only BMP and JPEG are read, by the stb_image that Debian's source keeps.
+# BMP and JPEG are read, by the stb_image that Debian's source keeps; in the browser also PNG (the
+# game's BMP pictures are downloaded as PNG: cmake/web).
 image_off=()
-for f in AVIF GIF JXL LBM PCX PNG PNM QOI SVG TGA TIF WEBP XCF XPM XV JPG_SAVE PNG_SAVE; do
+png=OFF
+if [ "$target" = web ]; then png=ON; fi
+for f in AVIF GIF JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV JPG_SAVE PNG_SAVE; do
   image_off+=("-DSDL2IMAGE_$f=OFF")
 done
 build SDL2_image libsdl2-image \
   -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF \
-  -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_JPG=ON "${image_off[@]}"
+  -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=$png "${image_off[@]}"
 
-# WAVE and MP3, the latter by the dr_mp3 that Debian's source keeps.
+# WAVE and MP3, the latter by the dr_mp3 that Debian's source keeps; in the browser also Ogg Vorbis,
+# by the stb_vorbis it keeps (the game's sounds and music are downloaded as Ogg Vorbis: cmake/web).
+vorbis=OFF
+if [ "$target" = web ]; then vorbis=STB; fi
 build SDL2_mixer libsdl2-mixer \
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_WAVE=ON -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-  -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_CMD=OFF
+  -DSDL2MIXER_VORBIS=$vorbis -DSDL2MIXER_CMD=OFF
 
 build SDL2_ttf libsdl2-ttf \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
@@ -299,6 +311,12 @@ awk '/This software is available under 2 licenses/ { on = 1 } on && !/^\*\/$/' \
 grep -q 'MIT License' "$prefix/licenses/SDL2_image/stb_image-LICENSE.txt"
 licences SDL2_mixer libsdl2-mixer LICENSE.txt
 cp "${src[libsdl2-mixer]}/src/codecs/dr_libs/LICENSE" "$prefix/licenses/SDL2_mixer/dr_libs-LICENSE"
+if [ "$vorbis" = STB ]; then
+  # stb_vorbis's notice stands at the end of its header, as stb_image's.
+  awk '/This software is available under 2 licenses/ { on = 1 } on && !/^\*\/$/' \
+    "${src[libsdl2-mixer]}/src/codecs/stb_vorbis/stb_vorbis.h" >"$prefix/licenses/SDL2_mixer/stb_vorbis-LICENSE.txt"
+  grep -q 'MIT License' "$prefix/licenses/SDL2_mixer/stb_vorbis-LICENSE.txt"
+fi
 licences SDL2_ttf libsdl2-ttf LICENSE.txt
 
 printf '%s\n' "${sources[@]}" >"$prefix/versions.txt"

@@ -6,8 +6,8 @@
 #   install-deps.sh --windows   that, plus what the Windows build needs: the MinGW-w64 cross compilers, Wine
 #                               to run the result, NSIS for the installer, and what scripts/cross-libs.sh
 #                               needs to build SDL2 and its companions from Debian's source packages
-#   install-deps.sh --web       that, plus what the browser build needs: Emscripten, and the same for
-#                               scripts/cross-libs.sh
+#   install-deps.sh --web       that, plus what the browser build needs: Emscripten, the converters of
+#                               its pictures and sounds, and the same for scripts/cross-libs.sh
 #   install-deps.sh --web-test  that, plus what the browser build's tests need: Chromium, npm (for
 #                               puppeteer-core), ip and unshare (a network namespace for each test)
 set -euo pipefail
@@ -22,8 +22,12 @@ packages=(
 )
 # dpkg-shlibdeps (dpkg-dev) finds the package's dependencies; CPack picks the programs to scan with file.
 package_tools=(dpkg-dev file)
-# apt-get source unpacks with dpkg-source (dpkg-dev); the libraries build with CMake; xz-utils unpacks them.
-cross_tools=(cmake make dpkg-dev xz-utils)
+# apt-get source unpacks with dpkg-source (dpkg-dev); the libraries build with CMake; xz-utils unpacks them;
+# patch applies the game's own patches (scripts/patches/).
+cross_tools=(cmake make dpkg-dev xz-utils patch)
+# The browser build's pictures as PNG (ImageMagick) and its sounds and music as Ogg Vorbis (SoX, which
+# reads MP3 with libsox-fmt-mp3 and writes Vorbis with libsox-fmt-base), made from the committed files.
+web_converters=(imagemagick sox libsox-fmt-base libsox-fmt-mp3)
 case "${1:-}" in
   "") ;;
   --package) packages+=("${package_tools[@]}") ;;
@@ -45,9 +49,9 @@ case "${1:-}" in
       gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine nsis
     )
     ;;
-  --web) packages+=("${cross_tools[@]}" emscripten nodejs) ;;
+  --web) packages+=("${cross_tools[@]}" "${web_converters[@]}" emscripten nodejs) ;;
   --web-test)
-    packages+=("${cross_tools[@]}" emscripten nodejs chromium iproute2 util-linux)
+    packages+=("${cross_tools[@]}" "${web_converters[@]}" emscripten nodejs chromium iproute2 util-linux)
     # npm comes with a node that is not Debian's (and Debian's npm would not install beside it).
     command -v npm >/dev/null 2>&1 || packages+=(npm)
     ;;

@@ -1,9 +1,14 @@
 // The browser build against a minimal SDL program built the same way (bench/web/minimal.c), in one
-// headless Chromium with a player's autoplay policy: the time from navigation to the first frame,
-// the CPU while playing, the download gzipped and the page's memory at its peak. Runs alternate
-// between the two pages, each in a fresh browser context (no cache, no service worker kept from
-// the run before); the figures are medians.
-//   node bench/web/bench.mjs [BUILD_FOLDER] [ROUNDS]     (make bench-web; build-web and 5 rounds)
+// headless Chromium with a player's autoplay policy, in several views: a 640 × 640 window, a laptop's
+// 1280 × 800, a full-screen 1920 × 1080, a phone's 390 × 844 at 3 device pixels a point, and that
+// phone with its processor slowed 4 × (DevTools' CPU throttling). In each: the game's updates a
+// second (its frame count over wall time), the frames shown a second, the page's wake-ups a second
+// on the title and while paused, the CPU of all Chromium's processes in play, the time to the first
+// frame, the download gzipped and the memory at its peak. Runs alternate between the two pages, each
+// in a fresh browser context (no cache, no service worker kept from the run before); the figures are
+// medians.
+//   node bench/web/bench.mjs [BUILD_FOLDER] [ROUNDS] [VIEW...]   (make bench-web; build-web, 3 rounds,
+//                                                                 every view; a view by its key)
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -12,11 +17,16 @@ import {serve, launch, sleep} from '../../tests/web/harness.mjs';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const buildFolder = path.resolve(process.argv[2] || path.join(here, '../../build-web'));
-const rounds = Number(process.argv[3] || 5);
-// A view of the field's size: the game's canvas, as large as the page, is then the minimal
-// program's 640 × 640, and both draw as many pixels.
-const viewport = {width: 640, height: 640};
+const rounds = Number(process.argv[3] || 3);
+const views = [
+  {key: 'window', name: '640 × 640', viewport: {width: 640, height: 640}},
+  {key: 'laptop', name: '1280 × 800', viewport: {width: 1280, height: 800}},
+  {key: 'full', name: '1920 × 1080', viewport: {width: 1920, height: 1080}},
+  {key: 'phone', name: '390 × 844 at 3×', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}},
+  {key: 'slow', name: '390 × 844 at 3×, CPU 4× slower', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}, throttle: 4},
+].filter((view) => process.argv.length <= 4 || process.argv.slice(4).includes(view.key));
 const playSeconds = 5;
+const stillSeconds = 2;
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}).trim()) || 100;
 
 // A page's first frame is the first one whose picture, read back from the canvas the moment the
@@ -30,8 +40,32 @@ const programs = [
 // Run in the page before its own scripts: wraps the canvas's drawing context so that, after the
 // drawing calls of one turn of the page's script, the picture drawn is read back and its colours
 // counted, until the first frame is seen; from then on the turns that draw are counted as frames.
+// And counts the page's wake-ups: every callback of a timer, of an animation frame and of the sound's
+// processing that runs in the page.
 function watchTheFrames(colours) {
-  const bench = (window.__bench = {firstFrame: null, context: null, seen: 0, frames: 0});
+  const bench = (window.__bench = {firstFrame: null, context: null, seen: 0, frames: 0, wakeUps: 0});
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      if (typeof callback !== 'function') return original.call(this, callback, ...rest);
+      return original.call(this, function (...args) {
+        bench.wakeUps += 1;
+        return callback.apply(this, args);
+      }, ...rest);
+    };
+  }
+  const processing = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  Object.defineProperty(ScriptProcessorNode.prototype, 'onaudioprocess', {
+    get() {
+      return processing.get.call(this);
+    },
+    set(handler) {
+      processing.set.call(this, typeof handler === 'function' ? function (event) {
+        bench.wakeUps += 1;
+        return handler.call(this, event);
+      } : handler);
+    },
+  });
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
     const context = getContext.call(this, kind, ...rest);
@@ -151,20 +185,23 @@ function download(folder, requests) {
   return {each, gzipped: each.reduce((sum, file) => sum + file.gzipped, 0)};
 }
 
-// One page, from navigation to play: first frame, then Return twice (the game's title and
-// instructions), then the angel sweeping and leaping while the CPU is counted.
-async function measure(browser, server, program) {
+// One page in one view, from navigation to play: the first frame, the wake-ups while the title (or
+// the minimal program's loop) stands, then Return twice (the game's title and instructions), the
+// angel sweeping and leaping while the frames and the CPU are counted, and the wake-ups while
+// paused (P).
+async function measure(browser, server, program, view) {
   const root = browser.process().pid;
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    await page.setViewport(viewport);
+    await page.setViewport(view.viewport);
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error?.message)));
     page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
     await page.evaluateOnNewDocument(watchTheFrames, program.colours);
     const session = await page.createCDPSession();
     await session.send('Performance.enable');
+    if (view.throttle) await session.send('Emulation.setCPUThrottlingRate', {rate: view.throttle});
     // Asked without a user gesture, so that nothing but the keys below wakes the page's sound.
     const value = async (expression) => (await session.send('Runtime.evaluate', {expression, returnByValue: true})).result.value;
     // The WebAssembly memory, the JavaScript heap and the array buffers outside both (the packed
@@ -178,6 +215,15 @@ async function measure(browser, server, program) {
       peak.buffers = Math.max(peak.buffers, heap.backingStorageSize ?? 0);
       peak.total = Math.max(peak.total, wasm + heap.usedSize + (heap.backingStorageSize ?? 0));
     };
+    // The page's wake-ups a second over `seconds` of standing still.
+    const wakeUpsStanding = async (seconds) => {
+      const before = await value('window.__bench.wakeUps');
+      const started = performance.now();
+      await sleep(seconds * 1000);
+      return ((await value('window.__bench.wakeUps')) - before) / ((performance.now() - started) / 1000);
+    };
+    // The game's own count of its frames; the minimal program has none (its frames are its updates).
+    const updates = () => value("typeof Module === 'object' && Module._volukira_frame_count ? Module._volukira_frame_count() : -1");
     server.requests.length = 0;
 
     await page.goto(server.url('index.html'), {waitUntil: 'domcontentloaded'});
@@ -193,6 +239,8 @@ async function measure(browser, server, program) {
     // The page's files had come by then: the last one's arrival splits the start in two.
     const fetchedAt = await value("Math.max(0, ...performance.getEntriesByType('resource').map((entry) => entry.responseEnd))");
     await sampleMemory();
+    await sleep(500);  // the title's music asked for, the page settled
+    const titleWakeUps = await wakeUpsStanding(stillSeconds);
     await page.keyboard.press('Enter');
     await sleep(700);  // the instructions take Return after half a second
     await page.keyboard.press('Enter');
@@ -201,6 +249,7 @@ async function measure(browser, server, program) {
     const metric = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
     const taskStart = await metric();
     const framesStart = await value('window.__bench.frames');
+    const updatesStart = await updates();
     const familyStart = browserProcesses(root);
     const started = performance.now();
     for (let sweep = 0; performance.now() - started < playSeconds * 1000; ++sweep) {
@@ -213,6 +262,7 @@ async function measure(browser, server, program) {
       await page.keyboard.up(side);
       await sampleMemory();
     }
+    const updatesEnd = await updates();
     const seconds = (performance.now() - started) / 1000;
     const familyEnd = browserProcesses(root);
     const taskEnd = await metric();
@@ -220,6 +270,9 @@ async function measure(browser, server, program) {
     await sampleMemory();
     // The title and the instructions draw once and wait: frames come only from play.
     if (frames < seconds) throw new Error(`${program.name}: ${frames} frames in ${seconds.toFixed(1)} s, not in play (${errors.join('; ')})`);
+    await page.keyboard.press('KeyP');
+    await sleep(500);
+    const pausedWakeUps = await wakeUpsStanding(stillSeconds);
 
     // Every renderer counts (besides the page's, those of the first blank tab and the one Chromium
     // keeps ready, which do nothing); the page's is the one of the most memory. The GPU process
@@ -234,10 +287,14 @@ async function measure(browser, server, program) {
     }
     const percent = (count) => (100 * count) / ticksPerSecond / seconds;
     const fetched = download(program.folder, server.requests);
+    const framesPerSecond = frames / seconds;
     return {
       firstFrameMs: firstFrame,
       fetchedMs: fetchedAt,
-      framesPerSecond: frames / seconds,
+      updatesPerSecond: updatesStart >= 0 ? (updatesEnd - updatesStart) / seconds : framesPerSecond,
+      framesPerSecond,
+      titleWakeUps,
+      pausedWakeUps,
       pageCpu: (100 * (taskEnd - taskStart)) / seconds,
       rendererCpu: percent(ticks.renderer),
       gpuCpu: percent(ticks['gpu-process']),
@@ -249,6 +306,7 @@ async function measure(browser, server, program) {
       buffersMb: peak.buffers / 2 ** 20,
       pageMb: peak.total / 2 ** 20,
       rendererPeakMb: rendererPeak,
+      canvas: await value("(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect(); return `${c.width} × ${c.height} shown at ${Math.round(r.width * devicePixelRatio)} × ${Math.round(r.height * devicePixelRatio)}`; })()"),
       context: await value('window.__bench.context'),
       errors,
     };
@@ -262,6 +320,25 @@ function median(values) {
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : 0;
 }
 
+const rows = [
+  ["the game's updates a second in play", '/s', 'updatesPerSecond'],
+  ['frames shown a second in play', '/s', 'framesPerSecond'],
+  ['wake-ups a second on the title', '/s', 'titleWakeUps'],
+  ['wake-ups a second while paused', '/s', 'pausedWakeUps'],
+  ["all Chromium's processes' CPU in play", '%', 'browserCpu'],
+  ['  of which the renderers', '%', 'rendererCpu'],
+  ['  of which the GPU process', '%', 'gpuCpu'],
+  ['page main thread busy in play', '%', 'pageCpu'],
+  ['navigation to the files fetched', 'ms', 'fetchedMs'],
+  ['navigation to first frame', 'ms', 'firstFrameMs'],
+  ['download, each file gzip -9', 'KB', 'downloadKb'],
+  ['WebAssembly memory at peak', 'MB', 'wasmMb'],
+  ['JavaScript heap at peak', 'MB', 'heapMb'],
+  ['array buffers at peak', 'MB', 'buffersMb'],
+  ['the three together at peak', 'MB', 'pageMb'],
+  ['renderer process resident at peak', 'MB', 'rendererPeakMb'],
+];
+
 const servers = {};
 let browser;
 try {
@@ -270,49 +347,50 @@ try {
     servers[program.name] = await serve(program.folder);
   }
   browser = await launch();
-  const runs = {minimal: [], game: []};
-  for (let round = 0; round < rounds; ++round) {
-    for (const program of programs) runs[program.name].push(await measure(browser, servers[program.name], program));
-    process.stderr.write(`round ${round + 1} of ${rounds}\n`);
+  console.log(`The browser build against a minimal SDL program, ${(await browser.version())}, ${rounds} alternating rounds a view, medians;`);
+  console.log(`CPU in % of one core over ${playSeconds} s of play after Return twice; wake-ups over ${stillSeconds} s standing.`);
+  const summary = [];
+  for (const view of views) {
+    const runs = {minimal: [], game: []};
+    for (let round = 0; round < rounds; ++round) {
+      for (const program of programs) runs[program.name].push(await measure(browser, servers[program.name], program, view));
+      process.stderr.write(`${view.name}: round ${round + 1} of ${rounds}\n`);
+    }
+    console.log(`\n## ${view.name}`);
+    console.log(`${'figure'.padEnd(42)}${'game'.padStart(10)}${'minimal'.padStart(10)}${'ratio'.padStart(8)}`);
+    const figure = (name, key) => median(runs[name].map((run) => run[key]));
+    for (const [label, unit, key] of rows) {
+      const game = figure('game', key);
+      const minimal = figure('minimal', key);
+      console.log(`${`${label} (${unit})`.padEnd(42)}${game.toFixed(1).padStart(10)}${minimal.toFixed(1).padStart(10)}${(minimal > 0 ? game / minimal : 0).toFixed(2).padStart(8)}`);
+    }
+    for (const program of programs) {
+      const last = runs[program.name].at(-1);
+      const each = (key, digits) => runs[program.name].map((run) => run[key].toFixed(digits)).join(' ');
+      console.log(`${program.name}: canvas ${last.canvas}, drawn with ${last.context}; each round's updates a second: ${each('updatesPerSecond', 1)}; frames shown: ${each('framesPerSecond', 1)}`);
+      const errors = runs[program.name].flatMap((run) => run.errors);
+      if (errors.length) console.log(`${program.name}: the console had errors: ${[...new Set(errors)].join('; ')}`);
+    }
+    summary.push({view, updates: figure('game', 'updatesPerSecond'), shown: figure('game', 'framesPerSecond') / (figure('minimal', 'framesPerSecond') || 1),
+      title: figure('game', 'titleWakeUps'), paused: figure('game', 'pausedWakeUps'), minimalWakeUps: figure('minimal', 'titleWakeUps'),
+      cpu: figure('game', 'browserCpu') / (figure('minimal', 'browserCpu') || 1), first: figure('game', 'firstFrameMs') / (figure('minimal', 'firstFrameMs') || 1),
+      download: figure('game', 'downloadKb') / 1024, wasm: figure('game', 'wasmMb') / (figure('minimal', 'wasmMb') || 1)});
+    if (view === views.at(-1) || view.key === 'window') {
+      const files = runs.game.at(-1).files.sort((a, b) => b.gzipped - a.gzipped).map((file) => `${file.name} ${(file.gzipped / 1024).toFixed(1)}`);
+      console.log(`game: fetched gzipped (KB): ${files.join(', ')}`);
+    }
   }
-
-  const rows = [
-    ['navigation to the files fetched', 'ms', 'fetchedMs'],
-    ['navigation to first frame', 'ms', 'firstFrameMs'],
-    ['frames shown a second in play', '/s', 'framesPerSecond'],
-    ['page main thread busy in play', '%', 'pageCpu'],
-    ['renderer processes CPU in play', '%', 'rendererCpu'],
-    ['GPU process CPU in play', '%', 'gpuCpu'],
-    ["all Chromium's processes in play", '%', 'browserCpu'],
-    ['download, each file gzip -9', 'KB', 'downloadKb'],
-    ['WebAssembly memory at peak', 'MB', 'wasmMb'],
-    ['JavaScript heap at peak', 'MB', 'heapMb'],
-    ['array buffers at peak', 'MB', 'buffersMb'],
-    ['the three together at peak', 'MB', 'pageMb'],
-    ['renderer process resident at peak', 'MB', 'rendererPeakMb'],
-  ];
-  console.log(`The browser build against a minimal SDL program, ${(await browser.version())}, ${rounds} alternating rounds, medians;`);
-  console.log(`CPU in % of one core over ${playSeconds} s of play after Return twice.`);
-  console.log(`${'figure'.padEnd(40)}${'game'.padStart(10)}${'minimal'.padStart(10)}${'ratio'.padStart(8)}`);
-  for (const [label, unit, key] of rows) {
-    const game = median(runs.game.map((run) => run[key]));
-    const minimal = median(runs.minimal.map((run) => run[key]));
-    console.log(`${`${label} (${unit})`.padEnd(40)}${game.toFixed(1).padStart(10)}${minimal.toFixed(1).padStart(10)}${(minimal > 0 ? game / minimal : 0).toFixed(2).padStart(8)}`);
+  console.log('\n## In short (the game; ratios to the minimal page in the same view)');
+  console.log(`${'view'.padEnd(34)}${'updates/s'.padStart(10)}${'shown×'.padStart(8)}${'title/s'.padStart(9)}${'paused/s'.padStart(9)}${'min. /s'.padStart(9)}${'CPU×'.padStart(7)}${'first×'.padStart(8)}${'MB gz'.padStart(7)}${'wasm×'.padStart(7)}`);
+  for (const line of summary) {
+    console.log(`${line.view.name.padEnd(34)}${line.updates.toFixed(1).padStart(10)}${line.shown.toFixed(2).padStart(8)}${line.title.toFixed(1).padStart(9)}${line.paused.toFixed(1).padStart(9)}` +
+      `${line.minimalWakeUps.toFixed(1).padStart(9)}${line.cpu.toFixed(2).padStart(7)}${line.first.toFixed(2).padStart(8)}${line.download.toFixed(2).padStart(7)}${line.wasm.toFixed(2).padStart(7)}`);
   }
   console.log(
-    "(frames shown: turns of the page's script that drew on the canvas itself; main thread busy: the\n" +
-      " page's tasks (DevTools' TaskDuration), waits for the GPU process included; renderer, GPU and all:\n" +
-      " CPU time from /proc; headless, the GPU process draws with SwiftShader on the CPU)");
-  for (const program of programs) {
-    const last = runs[program.name].at(-1);
-    const files = last.files.sort((a, b) => b.gzipped - a.gzipped).map((file) => `${file.name} ${(file.gzipped / 1024).toFixed(1)}`);
-    const raw = last.files.reduce((sum, file) => sum + file.bytes, 0) / 1024;
-    console.log(`${program.name}: drawn with ${last.context}; ${raw.toFixed(1)} KB fetched, gzipped (KB): ${files.join(', ')}`);
-    const each = (key, digits) => runs[program.name].map((run) => run[key].toFixed(digits)).join(' ');
-    console.log(`${program.name}: each round's first frame (ms): ${each('firstFrameMs', 0)}; frames shown a second: ${each('framesPerSecond', 1)}`);
-    const errors = runs[program.name].flatMap((run) => run.errors);
-    if (errors.length) console.log(`${program.name}: the console had errors: ${[...new Set(errors)].join('; ')}`);
-  }
+    "(updates: the game's frame count over wall time, the minimal program's frames; frames shown: turns\n" +
+      " of the page's script that drew on the canvas itself; wake-ups: callbacks of timers, animation\n" +
+      " frames and sound processing in the page (the minimal program's loop in both columns); CPU: /proc,\n" +
+      " all of Chromium's processes; headless, the GPU process draws with SwiftShader on the CPU)");
 } finally {
   await browser?.close();
   for (const server of Object.values(servers)) await server.close();

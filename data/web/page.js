@@ -43,6 +43,30 @@ function showStatus(text) {
   }
 }
 
+// The field's canvas: a square as large as the page allows, centred, `shown` device pixels a side.
+// Where that is a whole multiple of the field, the canvas holds the field at its own size and the
+// browser enlarges it with square pixels; else the canvas holds it at the whole multiple above the
+// box, which the game draws with nearest neighbour (os/web/graphics.cpp) and the browser smooths
+// down to the box: the field as crisp as the box allows, as on the desktop, and no more pixels drawn
+// a frame than that needs, with no texture on the way.
+const fieldSize = 640;
+function layOutTheCanvas() {
+  const ratio = window.devicePixelRatio || 1;
+  const across = Math.round(window.innerWidth * ratio);
+  const down = Math.round(window.innerHeight * ratio);
+  const shown = Math.max(1, Math.min(across, down));
+  const whole = shown % fieldSize === 0;
+  page.canvasFactor = whole ? 1 : Math.ceil(shown / fieldSize);
+  const style = page.canvas.style;
+  style.width = style.height = `${shown / ratio}px`;
+  style.left = `${Math.floor((across - shown) / 2) / ratio}px`;
+  style.top = `${Math.floor((down - shown) / 2) / ratio}px`;
+  page.canvas.classList.toggle('crisp', whole);
+}
+layOutTheCanvas();
+window.addEventListener('resize', layOutTheCanvas);
+document.addEventListener('fullscreenchange', layOutTheCanvas);
+
 function started() {
   page.loading.hidden = true;
   // The first key, click or touch also wakes the browser's audio (SDL listens for it): a verified
@@ -59,14 +83,18 @@ function leaveOverlay() {
 for (const type of ['keydown', 'mousedown', 'touchstart']) {
   window.addEventListener(type, leaveOverlay, {capture: true, passive: true});
 }
-// A player with a pad alone: any of its buttons takes the overlay away too.
-const padWatch = setInterval(() => {
-  if (page.start.hidden && !page.loading.hidden) return;
-  const pressed = Array.from(navigator.getGamepads ? navigator.getGamepads() : []).some(
-    (pad) => pad && pad.buttons.some((button) => button.pressed));
-  if (pressed) leaveOverlay();
-  if (page.start.hidden && page.loading.hidden) clearInterval(padWatch);
-}, 200);
+// A player with a pad alone: any of its buttons takes the overlay away too. The pads are looked at
+// only once the browser has told of one (at its first button), so that the page sleeps meanwhile.
+const padsNow = () => Array.from(navigator.getGamepads ? navigator.getGamepads() : []).filter((pad) => pad);
+function watchThePads() {
+  const padWatch = setInterval(() => {
+    if (page.start.hidden && !page.loading.hidden) return;
+    if (padsNow().some((pad) => pad.buttons.some((button) => button.pressed))) leaveOverlay();
+    if (page.start.hidden && page.loading.hidden) clearInterval(padWatch);
+  }, 200);
+}
+if (padsNow().length > 0) watchThePads();
+else window.addEventListener('gamepadconnected', watchThePads, {once: true});
 
 function ended() {
   page.start.hidden = true;
@@ -95,6 +123,8 @@ var Module = {
   },
   setStatus: showStatus,
   onRuntimeInitialized: started,
+  // How many times the field's size the canvas holds it at (os/web/graphics.cpp).
+  volukiraCanvasFactor: () => page.canvasFactor,
   onExit: ended,
   // The recorded session is written once the game has ended.
   onWholeFile(path) {
@@ -183,16 +213,20 @@ for (const pad of page.touch.querySelectorAll('.pad')) {
   };
   for (const type of ['touchstart', 'touchend', 'touchcancel']) pad.addEventListener(type, update, {passive: false});
 }
+// A tap on the field or on the black around it: not on the controls, the buttons or an overlay.
 const tapsOnTheField = new Set();
-page.canvas.addEventListener('touchstart', (event) => {
+const onTheField = (event) => [page.canvas, document.body, document.documentElement].includes(event.target);
+window.addEventListener('touchstart', (event) => {
+  if (!onTheField(event)) return;
   event.preventDefault();
   for (const touch of event.changedTouches) tapsOnTheField.add(touch.identifier);
   sendKey('keydown', 'Enter');
 }, {passive: false});
 for (const type of ['touchend', 'touchcancel']) {
-  page.canvas.addEventListener(type, (event) => {
-    for (const touch of event.changedTouches) tapsOnTheField.delete(touch.identifier);
-    if (tapsOnTheField.size === 0) sendKey('keyup', 'Enter');
+  window.addEventListener(type, (event) => {
+    let lifted = false;
+    for (const touch of event.changedTouches) lifted = tapsOnTheField.delete(touch.identifier) || lifted;
+    if (lifted && tapsOnTheField.size === 0) sendKey('keyup', 'Enter');
   });
 }
 

@@ -59,6 +59,22 @@ TEST_F(MessagesTest, PumpWaitsInTheBackgroundUntilFocusReturns) {
   user.join();
 }
 
+// On a screen the pump sleeps until a message comes rather than returning with nothing new: it
+// returns with the key the player pressed meanwhile.
+TEST_F(MessagesTest, OnAScreenThePumpSleepsUntilAMessageComes) {
+  PumpMessages();  // the window's own messages since it opened
+  std::atomic<bool> pressed{false};
+  std::thread player([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pressed = true;
+    PushKey(SDL_SCANCODE_RETURN, true);
+  });
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_TRUE(pressed) << "the pump returned before the key came";
+  EXPECT_EQ(IsKeyDown(28), 1);
+  player.join();
+}
+
 TEST_F(MessagesTest, ClosingTheWindowInTheBackgroundEndsThePump) {
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/os/places.h"
+
 namespace platform {
 namespace {
 
@@ -47,6 +49,7 @@ const char* DataPath(const char* name) {
   opened = data_folder;
   opened += '/';
   opened += name;
+  ToFileHeld(opened);
   return opened.c_str();
 }
 

@@ -10,4 +10,9 @@ bool AcceleratedRendererWorthTrying();
 // takes keys and never text.
 void PrepareForDisplay();
 
+// Where the system scales the window's drawing surface to the screen by itself (the browser's page,
+// which scales its canvas to the box it gives the field): how many times the field's size that
+// surface should be, as the system last chose. 0 where the window's own size rules (the desktop).
+int FieldSurfaceFactor();
+
 }  // namespace platform

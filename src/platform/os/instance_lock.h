@@ -22,7 +22,15 @@ bool AskFirstCopyToRaise(const std::string& name);
 
 // In the copy holding the lock, polled by the message pump: true when a second copy has asked
 // for the window to be raised. It has been answered; the caller raises the window at once.
-// Never waits and never allocates: one call into the system when no one asks.
+// Never allocates, and never waits when no one asks (one call into the system); a second copy
+// that has knocked is given a moment to say its word.
 bool RaiseAsked();
+
+// In the copy holding the lock: `knock` is called, from a thread of the lock's own, when a second
+// copy knocks, so that a wait for the window's messages can end for it (the pump then calls
+// RaiseAsked); called again for the same knock only after a second without RaiseAsked. Where
+// no second copy ever asks (the browser, Windows, where the second copy raises the window
+// itself), never called.
+void HearKnocks(void (*knock)());
 
 }  // namespace platform

@@ -17,4 +17,10 @@ std::vector<std::string> CatalogueFolders(const std::string& data_folder, const 
 std::string UserSettingsFolder();
 std::string UserDataFolder();
 
+// Where the system holds one of the game's files in another format than the one committed (the
+// browser's page: its pictures as PNG, its sounds and music as Ogg Vorbis), changes `path` (the
+// game's name for it, in the data folder) into the file held: file/zako3.bmp into file/zako3.png.
+// The length stays the same, so that nothing is allocated; elsewhere `path` stays as it is.
+void ToFileHeld(std::string& path);
+
 }  // namespace platform

@@ -11,4 +11,10 @@ void SleepFor(double seconds);
 // Elsewhere it does nothing: the system runs beside the game.
 void LetTheSystemRun();
 
+// Sleeps until the system has a message for the game (a key, a click or a touch, a change of its
+// window or page) or `milliseconds` have passed (negative: for as long as that takes), and returns
+// true; or returns false at once where SDL's own wait for a message sleeps as well (the desktop's
+// systems), for the caller to sleep in it.
+bool SleepUntilMessage(int milliseconds);
+
 }  // namespace platform

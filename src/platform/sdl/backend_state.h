@@ -111,6 +111,12 @@ void ShowBackBuffer();
 void ShowVolume(int volume, bool muted);
 // Something shown over the field has come or gone since the window was last drawn.
 bool OverlaysChanged();
+// Milliseconds until something shown over the field is due to come or go (0: it has), or -1 when
+// nothing is.
+int OverlaysChangeIn();
+// Where the system sizes the window's surface (the browser's page), the window takes the size last
+// chosen; SDL then tells of the change as of any other.
+void FollowSurfaceSize();
 
 // A text of the backend's own, in Japanese as the game's are, looked up in the player's
 // language before it is shown; listed for the catalogues and the font from this name.

@@ -12,6 +12,7 @@
 #include "platform/common/field_scaling.h"
 #include "platform/common/language.h"
 #include "platform/common/settings.h"
+#include "platform/os/graphics.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/test_access.h"
 
@@ -265,6 +266,23 @@ void ShowVolume(int volume, bool muted) {
 }
 
 bool OverlaysChanged() { return volume_on_window != VolumeVisible() || notices_on_window != NoticesVisible(); }
+
+int OverlaysChangeIn() {
+  if (OverlaysChanged()) return 0;
+  if (!volume_on_window) return -1;
+  return std::max(0, static_cast<int>(volume_shown_until - SDL_GetTicks()));
+}
+
+void FollowSurfaceSize() {
+  const int factor = platform::FieldSurfaceFactor();
+  if (factor <= 0 || !backend.window) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(backend.window, &width, &height);
+  if (width != backend.width * factor || height != backend.height * factor) {
+    SDL_SetWindowSize(backend.window, backend.width * factor, backend.height * factor);
+  }
+}
 
 void SetFullscreen(bool on) {
   if (!backend.window) return;

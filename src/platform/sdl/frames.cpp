@@ -29,9 +29,10 @@ FramePacer pacer(1, 1);
 bool pacing = true;
 
 void (*pause_watcher)() = nullptr;
-bool waited_since_pump = true;  // a frame's wait or a screen's wait came since the last pump
-int frames_hurried = 0;         // frames of a replay watched fast
-long frames_dropped = 0;        // frames of play not drawn, to keep time
+bool waited_since_pump = true;       // a frame's wait or a screen's wait came since the last pump
+int frames_hurried = 0;              // frames of a replay watched fast
+long frames_dropped = 0;             // frames of play not drawn, to keep time
+std::uint8_t keys_at_last_pump = 0;  // the game's keys as the last pump left them
 
 std::uint64_t TicksOf(double seconds) {
   return static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -91,6 +92,7 @@ void HandleEvent(const SDL_Event& event) {
 // Handles every message waiting: the window's, the keyboard's and the gamepads'.
 void HandleEvents() {
   SDL_Event event;
+  FollowSurfaceSize();
   SDL_PumpEvents();
   // Every message there is now, not only those before SDL's last mark of a poll cycle.
   while (!backend.closed && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
@@ -102,13 +104,28 @@ void HandleEvents() {
   RaiseWindowIfAsked();
 }
 
-// Waits for the next message, waking now and then so that what is shown over the field can
-// come and go; whether a message came.
-bool WaitForEvent(SDL_Event& event) {
-  constexpr int kWakeEvery = 100;  // milliseconds
-  if (SDL_WaitEventTimeout(&event, kWakeEvery) == 1) return true;
-  if (OverlaysChanged()) ShowBackBuffer();
-  return false;
+// Sleeps until a message comes (the player's, the window's or the page's, a second copy's knock),
+// until what is shown over the field is due to come or go, or until the performance counter
+// reaches `until` (0: no end); a second at most, so that a message the system failed to wake the
+// game for (none should) is seen all the same. The message is left for HandleEvents. Nothing
+// else wakes the game meanwhile: waiting costs nothing.
+void WaitForMessage(std::uint64_t until = 0) {
+  constexpr int kLongestSleep = 1000;  // milliseconds
+  waited_since_pump = true;
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  int milliseconds = -1;  // no end
+  if (until != 0) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t left = until > now ? until - now : 0;
+    milliseconds = static_cast<int>((left * 1000 + SDL_GetPerformanceFrequency() - 1) / SDL_GetPerformanceFrequency());
+  }
+  const int overlays = OverlaysChangeIn();
+  if (overlays >= 0 && (milliseconds < 0 || overlays < milliseconds)) milliseconds = overlays;
+  if (milliseconds < 0 || milliseconds > kLongestSleep) milliseconds = kLongestSleep;
+  if (milliseconds == 0) return;
+  // The system's own wait where SDL's would poll (the browser's page), else SDL's.
+  if (!platform::SleepUntilMessage(milliseconds)) SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
 // Paused by the player, or with the window in the background (unless the pad's Start went on).
@@ -123,12 +140,10 @@ void StandStill() {
   ShowBackBuffer();
   SaveChangedSettings();  // standing still, the game has time for it
   if (pause_watcher) pause_watcher();
-  // A second copy may ask for the window meanwhile: it is looked for between messages, and
-  // when none has come for a while.
-  SDL_Event event;
+  // A second copy's knock comes as a message too.
   while (!backend.closed && StandsStill()) {
-    if (WaitForEvent(event)) HandleEvent(event);
-    RaiseWindowIfAsked();
+    WaitForMessage();
+    HandleEvents();
   }
   backend.paused = false;
   backend.pause_asked = false;
@@ -269,6 +284,16 @@ bool DrawsComingFrame() {
 
 std::uint8_t PumpMessages(bool in_play) {
   using namespace sdl_backend;
+  // On a screen (the title, the instructions, the ending) the game only looks for a key: it sleeps
+  // here until a message comes. Not when a key of the game was down at the last pump (the screen
+  // may have just been left by it, and this pump be play's first, whose frame count has not moved
+  // yet), nor when one is down or was pressed since (during a screen's wait), nor when a pause was
+  // asked for meanwhile; nor while a replay is watched, which plays on by itself.
+  const std::uint8_t game_keys = pump_state::kAll & ~pump_state::kClosed;
+  const bool keys_waiting = ((keys_at_last_pump | LiveKeys(in_play)) & game_keys) != 0;
+  if (!in_play && !WatchingReplay() && !keys_waiting && !backend.closed && !backend.pause_asked && !StandsStill()) {
+    WaitForMessage();
+  }
   if (!waited_since_pump) platform::LetTheSystemRun();
   waited_since_pump = false;
   HandleEvents();
@@ -280,6 +305,7 @@ std::uint8_t PumpMessages(bool in_play) {
 
 void PumpTaken(std::uint8_t state) {
   using namespace sdl_backend;
+  keys_at_last_pump = state;
   ForgetPresses();
   backend.closed = backend.closed || (state & pump_state::kClosed);
 }
@@ -288,9 +314,9 @@ void HoldAtReplayEnd() {
   using namespace sdl_backend;
   ForgetPresses();
   ShowBackBuffer();
-  SDL_Event event;
   while (!backend.closed) {
-    if (WaitForEvent(event)) HandleEvent(event);
+    WaitForMessage();
+    HandleEvents();
     if (LiveKeys(false) & pump_state::kReturn) break;
   }
 }
@@ -299,11 +325,12 @@ void WaitMilliseconds(int milliseconds) {
   using namespace sdl_backend;
   const std::uint64_t end = SDL_GetPerformanceCounter() + TicksOf(milliseconds / 1000.0);
   if (milliseconds > 4) {
-    // The window stays responsive until 4 ms before the end; once it is closed the wait goes on.
+    // The window stays responsive until 4 ms before the end, each message handled as it comes;
+    // once it is closed the wait goes on.
     const std::uint64_t pump_until = end - TicksOf(0.004);
     while (SDL_GetPerformanceCounter() < pump_until && !backend.closed) {
+      WaitForMessage(pump_until);
       HandleEvents();
-      SDL_Delay(1);
     }
   }
   WaitUntil(end);

@@ -79,6 +79,19 @@ namespace {
 int raise_requests = 0;
 }  // namespace
 
+namespace {
+
+// A second copy's knock, as a message of its own: it ends the wait of a screen or a pause.
+Uint32 knock_event = static_cast<Uint32>(-1);
+
+void PostKnock() {
+  SDL_Event event{};
+  event.type = knock_event;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace
+
 void RaiseWindowIfAsked() {
   if (!RaiseAsked()) return;
   ++raise_requests;
@@ -290,19 +303,28 @@ int InitializeMedia() {
   PrepareForDisplay();    // may set the environment: before any other thread reads it
   StartLookingForFont();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
+  knock_event = SDL_RegisterEvents(1);
+  if (knock_event != static_cast<Uint32>(-1)) HearKnocks(PostKnock);
   if (!DisplayReachable()) return Fail("no display", "neither X11 nor Wayland could be reached");
   // The window is made hidden, at the size and place that suit the decorations assumed, and
   // sized and placed again where SDL tells its decorations before it is shown.
   const SDL_Rect usable = UsableDesktop();
   OpeningSize size = OpeningSizeOfWindow(usable, kAssumedDecorations);
   const SDL_Point at = CentredOnDesktop(usable, kAssumedDecorations, size);
-  backend.window = SDL_CreateWindow(backend.title.c_str(), at.x, at.y, size.width, size.height,
-                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                        (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (OpensFullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Where the system scales the window's surface to the screen itself (the browser's page), the
+  // window is a whole multiple of the field, sized by the system alone, in pixels.
+  const int surface_factor = platform::FieldSurfaceFactor();
+  if (surface_factor > 0) {
+    size = {backend.width * surface_factor, backend.height * surface_factor, false};
+    flags = SDL_WINDOW_HIDDEN;
+  }
+  backend.window = SDL_CreateWindow(backend.title.c_str(), at.x, at.y, size.width, size.height, flags);
   if (!backend.window) return Fail("no window", SDL_GetError());
   SetIcon(backend.window, backend.icon_resource);
   const std::optional<Decorations> told = DecorationsTold(false);
-  if (told && !OpensFullscreen()) {
+  if (told && !OpensFullscreen() && surface_factor == 0) {
     size = OpeningSizeOfWindow(usable, *told);
     PlaceWindow(usable, *told, size);
   }

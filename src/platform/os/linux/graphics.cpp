@@ -21,4 +21,7 @@ bool AcceleratedRendererWorthTrying() {
 // it, and an empty one is read instead, unless the player named one.
 void PrepareForDisplay() { setenv("XCOMPOSEFILE", "/dev/null", 0); }
 
+// The window's size rules: the field is scaled into it (sdl/display.cpp).
+int FieldSurfaceFactor() { return 0; }
+
 }  // namespace platform

@@ -1,9 +1,12 @@
 // A socket in Linux's abstract namespace, named after the window title, is held while the
 // game runs: a second copy cannot bind the same name. It writes no file and vanishes with
 // the process, however that ends. The first copy listens on it: a second copy connects and
-// says "raise", and the first, once its message pump has read the word, answers "raised".
+// says "raise", and the first, once its message pump has read the word, answers "raised". A thread
+// of the first copy's listens for the knock, so that the pump need not look for it while the game
+// sleeps waiting for a key.
 #include "platform/os/instance_lock.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,8 +15,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "platform/base/diagnostics.h"
 
@@ -30,6 +37,9 @@ constexpr int kAnswerMilliseconds = 2000;
 constexpr char kNoAnswer[] = "no answer within 2 seconds";
 // How long the first copy gives a connection to say its word before it drops it.
 constexpr long kPatienceMilliseconds = 1000;
+// How long the pump waits for the word of a second copy that has just connected (it sends it at
+// once).
+constexpr int kWordMilliseconds = 50;
 
 int instance_lock = -1;
 
@@ -53,6 +63,53 @@ socklen_t AddressOf(const std::string& name, sockaddr_un& address) {
   std::memcpy(address.sun_path + 1, name.data(), length);  // sun_path[0] == 0: abstract
   // The name is exactly the bytes used: the rest of sun_path would be part of it otherwise.
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+// The thread that hears a second copy knock, and how it is stopped: a byte down the pipe. Never
+// destroyed: a program ending without releasing the lock ends the thread with it.
+std::thread& listener = *new std::thread;
+int stop_listening[2] = {-1, -1};
+std::mutex knock_mutex;
+std::condition_variable knock_heard_out;
+bool knock_unanswered = false;
+bool listener_stopping = false;
+
+void Listen(void (*knock)()) {
+  for (;;) {
+    pollfd watched[2] = {{stop_listening[0], POLLIN, 0}, {instance_lock, POLLIN, 0}};
+    if (poll(watched, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (watched[0].revents != 0) return;
+    std::unique_lock<std::mutex> lock(knock_mutex);
+    knock_unanswered = true;
+    knock();
+    // The pump takes the connection; a knock it misses is told again.
+    knock_heard_out.wait_for(lock, std::chrono::seconds(1), [] { return !knock_unanswered || listener_stopping; });
+    if (listener_stopping) return;
+  }
+}
+
+void StopListening() {
+  if (listener.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(knock_mutex);
+      listener_stopping = true;
+    }
+    knock_heard_out.notify_all();
+    const char stop = 0;
+    if (write(stop_listening[1], &stop, 1) < 0) {
+      // the pipe is there and empty: a byte always goes
+    }
+    listener.join();
+  }
+  for (int& end : stop_listening) {
+    if (end >= 0) close(end);
+    end = -1;
+  }
+  listener_stopping = false;
+  knock_unanswered = false;
 }
 
 void DropAsking() {
@@ -104,6 +161,7 @@ InstanceLock TakeInstanceLock(const std::string& name) {
 }
 
 void ReleaseInstanceLock() {
+  StopListening();
   DropAsking();
   if (instance_lock >= 0) close(instance_lock);
   instance_lock = -1;
@@ -142,6 +200,16 @@ bool RaiseAsked() {
     if (asking < 0) return false;
     heard_length = 0;
     asking_since = MillisecondsNow();
+    if (listener.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(knock_mutex);
+        knock_unanswered = false;
+      }
+      knock_heard_out.notify_all();
+      // No one polls again for the rest of the word: it is waited for here, a moment at most.
+      pollfd readable{asking, POLLIN, 0};
+      poll(&readable, 1, kWordMilliseconds);
+    }
   }
   const ssize_t got = recv(asking, heard + heard_length, kRaiseLength - heard_length, 0);
   const bool more_may_come = got > 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
@@ -154,6 +222,15 @@ bool RaiseAsked() {
   }
   if (!right_so_far || !more_may_come || MillisecondsNow() - asking_since > kPatienceMilliseconds) DropAsking();
   return false;
+}
+
+void HearKnocks(void (*knock)()) {
+  if (instance_lock < 0 || listener.joinable()) return;
+  if (pipe2(stop_listening, O_CLOEXEC) != 0) {
+    Diagnose("a second copy's knock is looked for at every message: %s", std::strerror(errno));
+    return;
+  }
+  listener = std::thread(Listen, knock);
 }
 
 }  // namespace platform

@@ -47,4 +47,7 @@ std::string UserSettingsFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"
 
 std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 
+// The game's files are held as committed.
+void ToFileHeld(std::string&) {}
+
 }  // namespace platform

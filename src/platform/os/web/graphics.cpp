@@ -1,5 +1,13 @@
 #include "platform/os/graphics.h"
 
+#include <emscripten.h>
+
+// The factor the page chose for the field's canvas (data/web/page.js), 0 on a page that chooses none.
+// clang-format off: JavaScript, which clang-format would take apart as C++.
+EM_JS(int, volukira_canvas_factor, (),
+      { return typeof Module['volukiraCanvasFactor'] == 'function' ? Module['volukiraCanvasFactor']() : 0; });
+// clang-format on
+
 namespace platform {
 
 // The canvas draws with WebGL, which the browser runs on the GPU where there is one and on its own
@@ -8,5 +16,10 @@ bool AcceleratedRendererWorthTrying() { return true; }
 
 // Nothing to prepare: the display takes the game's keys as they are.
 void PrepareForDisplay() {}
+
+// The page gives the field a square box and holds the canvas at a whole multiple of the field, the
+// box's size or the multiple above it; the browser's own scaling, crisp or smooth, does the rest. The
+// canvas then draws no more pixels than the field needs, and no texture on the way to it.
+int FieldSurfaceFactor() { return volukira_canvas_factor(); }
 
 }  // namespace platform

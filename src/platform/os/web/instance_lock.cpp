@@ -12,4 +12,6 @@ bool AskFirstCopyToRaise(const std::string&) { return false; }
 
 bool RaiseAsked() { return false; }
 
+void HearKnocks(void (*)()) {}
+
 }  // namespace platform

@@ -1,5 +1,9 @@
 #include "platform/os/places.h"
 
+#include <sys/stat.h>
+
+#include <cstddef>
+
 #include "platform/os/web/page_folders.h"
 
 namespace platform {
@@ -15,5 +19,24 @@ std::vector<std::string> CatalogueFolders(const std::string& data_folder, const 
 std::string UserSettingsFolder() { return kPlayerFolder; }
 
 std::string UserDataFolder() { return kPlayerFolder; }
+
+// The build made the page's copies of the game's files (cmake/web): the BMP pictures as PNG, the WAV
+// sounds and the MP3 music as Ogg Vorbis, each under the same name with the extension of its format.
+void ToFileHeld(std::string& path) {
+  struct Conversion {
+    const char* committed;
+    const char* held;
+  };
+  static constexpr Conversion kConversions[] = {{".bmp", ".png"}, {".wav", ".ogg"}, {".mp3", ".ogg"}};
+  constexpr std::size_t kLength = 4;
+  if (path.size() <= kLength) return;
+  for (const Conversion& conversion : kConversions) {
+    if (path.compare(path.size() - kLength, kLength, conversion.committed) != 0) continue;
+    path.replace(path.size() - kLength, kLength, conversion.held);
+    struct stat held {};
+    if (stat(path.c_str(), &held) != 0) path.replace(path.size() - kLength, kLength, conversion.committed);
+    return;
+  }
+}
 
 }  // namespace platform

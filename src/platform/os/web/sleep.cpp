@@ -2,6 +2,43 @@
 
 #include <emscripten.h>
 
+// Goes back to the browser until the page hears one of the events SDL turns into messages (or that
+// move the page: its size, its focus, being shown or hidden, a pad plugged in) or the time has
+// passed. The game resumes in a turn of its own, after every handler of that event has run (SDL's
+// among them). A pad's buttons make no events: with one connected, the wait is a frame at most, and
+// SDL reads the pad at the next pump.
+// clang-format off: JavaScript, which clang-format would take apart as C++.
+EM_ASYNC_JS(void, volukira_sleep_until_message, (int milliseconds), {
+  await new Promise(function(wakeUp) {
+    var kinds = [
+      'keydown', 'keyup', 'mousedown', 'mouseup', 'touchstart', 'touchend', 'touchcancel', 'resize', 'focus', 'blur',
+      'visibilitychange', 'fullscreenchange', 'gamepadconnected', 'gamepaddisconnected'
+    ];
+    var pads = typeof navigator.getGamepads == 'function' ? Array.from(navigator.getGamepads()) : [];
+    if (pads.some(function(pad) { return pad && pad.connected; })) {
+      milliseconds = milliseconds < 0 ? 16 : Math.min(milliseconds, 16);
+    }
+    var timer = null;
+    var woken = false;
+    function wake(heard) {
+      if (woken) return;
+      woken = true;
+      if (timer != null) clearTimeout(timer);
+      kinds.forEach(function(kind) { window.removeEventListener(kind, heardOne, true); });
+      if (heard)
+        setTimeout(wakeUp, 0);
+      else
+        wakeUp();
+    }
+    function heardOne() { wake(true); }
+    kinds.forEach(function(kind) { window.addEventListener(kind, heardOne, true); });
+    if (milliseconds >= 0)
+      timer = setTimeout(
+          function() { wake(false); }, milliseconds);
+  });
+});
+// clang-format on
+
 namespace platform {
 
 // The page's one thread must give the browser its turn while the game waits: the wait goes back to
@@ -15,5 +52,11 @@ void SleepFor(double seconds) {
 // A screen polling without a wait would hold the page's thread for ever: no key could reach it.
 // It gets the shortest turn the browser gives (a few milliseconds), no frame of the game's changed.
 void LetTheSystemRun() { emscripten_sleep(0); }
+
+// SDL's own wait polls the page every millisecond: the page's events end this one.
+bool SleepUntilMessage(int milliseconds) {
+  volukira_sleep_until_message(milliseconds);
+  return true;
+}
 
 }  // namespace platform

@@ -8,4 +8,7 @@ bool AcceleratedRendererWorthTrying() { return true; }
 // Nothing to prepare: the display takes the game's keys as they are.
 void PrepareForDisplay() {}
 
+// The window's size rules: the field is scaled into it (sdl/display.cpp).
+int FieldSurfaceFactor() { return 0; }
+
 }  // namespace platform

@@ -46,4 +46,6 @@ bool AskFirstCopyToRaise(const std::string& name) {
 // The second copy raises the window itself: the first is never asked.
 bool RaiseAsked() { return false; }
 
+void HearKnocks(void (*)()) {}
+
 }  // namespace platform

@@ -29,4 +29,7 @@ std::string UserSettingsFolder() { return UserFolder(FOLDERID_RoamingAppData); }
 
 std::string UserDataFolder() { return UserFolder(FOLDERID_RoamingAppData); }
 
+// The game's files are held as committed.
+void ToFileHeld(std::string&) {}
+
 }  // namespace platform

@@ -11,4 +11,7 @@ void SleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duratio
 // The system runs beside the game: nothing to give.
 void LetTheSystemRun() {}
 
+// SDL's wait sleeps in the system's own wait for the window's messages.
+bool SleepUntilMessage(int) { return false; }
+
 }  // namespace platform
