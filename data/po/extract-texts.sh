@@ -17,7 +17,7 @@ source_dir=$1
 output=$2
 cd "$source_dir"
 mapfile -t game < <(find src -path src/platform -prune -o -name '*.cpp' -print | LC_ALL=C sort)
-mapfile -t platform < <(find src/platform/sdl -name '*.cpp' | LC_ALL=C sort)
+mapfile -t platform < <(find src/platform/sdl src/platform/common -name '*.cpp' | LC_ALL=C sort)
 extract() {
   xgettext --from-code=UTF-8 --language=C++ --keyword= --package-name=volukira --sort-by-file "$@"
 }

@@ -19,6 +19,7 @@ const Comforts& CurrentComforts();
 // Told by the calls of the game (common/platform_calls.cpp).
 void StartComforts();       // the game starts: the best run as kept
 void ComfortsAfterFrame();  // a frame was shown: has the run's last frame passed?
+void ComfortsAfterPump();  // a pump was taken: the replay of a run that ended is offered to the best runs
 void ComfortsAfterMusic(const char* path);
 void ComfortsAtReplayEnd();
 

@@ -47,6 +47,10 @@ void SetCatalogueFolders(const std::vector<std::string>& folders);
 // catalogue, saying with --verbose which one and why.
 void StartTranslation(const std::string& option);
 
+// The languages the player can choose among: Japanese (the texts as written) and every one with a
+// catalogue in the first place that holds any, sorted.
+std::vector<std::string> LanguagesToChoose();
+
 // The text in the player's language; the text itself when it has no translation.
 const char* Translated(const char* text);
 

@@ -41,6 +41,7 @@ struct Backend {
   bool pause_asked = false;      // by the player: P, Pause, or the pad's Start in play
   bool paused = false;           // the game stands still in its pump; the window shows it paused
   bool background_play = false;  // the pad's Start went on with the window in the background
+  bool in_play = false;          // as the game's last pump said
 
   // This copy found another holding the one-copy lock and had it raise its window: it ends
   // without a window of its own, as the player wanted.
@@ -150,6 +151,18 @@ bool FastForwardHeld();               // Tab, which speeds a watched replay up
 std::uint8_t PadKeys(bool in_play);
 bool PadAsksPause(bool in_play);  // Start was pressed in play since the last pump
 void ForgetPadPresses();
+
+// The options screen and the best runs, over the field (options_screen.cpp). While it is open
+// the game stands still in its pump as when paused.
+bool OptionsOpen();
+void OpenOptions();
+// Handles the event when the screen is open, or opens it (O, the pad's Back); false when the
+// event is not the screen's.
+bool OptionsScreenTakes(const SDL_Event& event);
+void DrawOptions(const FieldOnScreen& field);
+void StopOptions();
+// The replay of a best run the player chose to watch, once (empty: none).
+std::string TakeReplayAsked();
 
 // The player's sound settings, at any moment.
 void ToggleMute();

@@ -209,10 +209,16 @@ void ShowBackBuffer() {
     SDL_RenderClear(backend.renderer);
   }
   DrawField(field);
-  if (backend.paused) DrawPause(field);
+  if (OptionsOpen()) {
+    DrawOptions(field);
+  } else if (backend.paused) {
+    DrawPause(field);
+  }
   const Comforts& comforts = CurrentComforts();
-  DrawBest(field, comforts);
-  if (comforts.watching) DrawReplay(field, comforts);
+  if (!OptionsOpen()) {
+    DrawBest(field, comforts);
+    if (comforts.watching) DrawReplay(field, comforts);
+  }
   volume_on_window = VolumeVisible();
   if (volume_on_window) DrawVolume(field);
   SDL_RenderPresent(backend.renderer);
@@ -258,6 +264,7 @@ WindowPicture ReadWindow() {
 SDL_Window* GameWindow() { return backend.window; }
 
 void StopDisplay() {
+  StopOptions();
   if (enlarged) SDL_DestroyTexture(enlarged);
   for (const Banner& banner : banners) SDL_DestroyTexture(banner.texture);
   banners.clear();

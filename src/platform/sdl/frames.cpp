@@ -47,6 +47,16 @@ void WaitUntil(std::uint64_t deadline) {
 }
 
 void HandleEvent(const SDL_Event& event) {
+  if (OptionsScreenTakes(event)) return;
+  // Escape in play pauses, as in most games, and goes on again while paused (the game reads
+  // Escape only on its screens, so what it computes is the same either way).
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) {
+    if (backend.paused && backend.pause_asked) {
+      backend.pause_asked = false;
+      return;
+    }
+    if (backend.in_play) backend.pause_asked = true;
+  }
   switch (event.type) {
     case SDL_QUIT: backend.closed = true; break;
     case SDL_WINDOWEVENT:
@@ -111,7 +121,9 @@ bool WaitForEvent(SDL_Event& event) {
 }
 
 // Paused by the player, or with the window in the background (unless the pad's Start went on).
-bool StandsStill() { return backend.pause_asked || (!backend.focused && !backend.background_play); }
+bool StandsStill() {
+  return backend.pause_asked || OptionsOpen() || (!backend.focused && !backend.background_play);
+}
 
 // The game stands still inside its pump until the player resumes (the same key again) and the
 // window has the focus, or until the window is closed: no frame runs, the sound waits where
@@ -252,6 +264,7 @@ std::uint8_t PumpMessages(bool in_play) {
   using namespace sdl_backend;
   if (!waited_since_pump) platform::LetTheSystemRun();
   waited_since_pump = false;
+  backend.in_play = in_play;
   HandleEvents();
   if (PadAsksPause(in_play)) backend.pause_asked = true;
   // Paused, or while the window is in the background, the game stands still.

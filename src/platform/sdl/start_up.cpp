@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/common/best_run.h"
+#include "platform/common/best_runs.h"
 #include "platform/common/command_line.h"
 #include "platform/common/data_folder.h"
 #include "platform/common/diagnostics.h"
@@ -81,6 +82,7 @@ std::optional<int> Start(int argc, char** argv) {
   const bool verifying = line.options.session == SessionMode::kVerify;
   LoadSettings(verifying || line.options.no_settings ? "" : UserSettingsFolder(), line.options);
   LoadBestRun(verifying ? "" : UserDataFolder());
+  LoadPlayersBestRuns(verifying ? "" : UserDataFolder());
   return StartSession(line.options);
 }
 
