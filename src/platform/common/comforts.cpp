@@ -13,7 +13,6 @@ namespace {
 Comforts comforts;
 bool run_ended = false;  // the run's last frame has passed, and the run was counted
 
-
 // The most souls of a run kept: among the best runs, or the best run of an older version.
 int BestSouls() {
   int best = KeptBestRun().souls;

@@ -16,10 +16,17 @@ struct KeptKey {
   const char* use;
 };
 const KeptKey kKeptKeys[] = {
-    {"F11", OverlayText("フルスクリーン")}, {"P", OverlayText("ポーズ")},        {"Pause", OverlayText("ポーズ")},
-    {"M", OverlayText("音のオン・オフ")},   {"-", OverlayText("音量")},          {"=", OverlayText("音量")},
-    {"+", OverlayText("音量")},             {"Keypad -", OverlayText("音量")},   {"Keypad +", OverlayText("音量")},
-    {"Tab", OverlayText("リプレイの早送り")}, {"O", OverlayText("オプション")},
+    {"F11", OverlayText("フルスクリーン")},
+    {"P", OverlayText("ポーズ")},
+    {"Pause", OverlayText("ポーズ")},
+    {"M", OverlayText("音のオン・オフ")},
+    {"-", OverlayText("音量")},
+    {"=", OverlayText("音量")},
+    {"+", OverlayText("音量")},
+    {"Keypad -", OverlayText("音量")},
+    {"Keypad +", OverlayText("音量")},
+    {"Tab", OverlayText("リプレイの早送り")},
+    {"O", OverlayText("オプション")},
 };
 
 }  // namespace

@@ -195,7 +195,9 @@ bool WatchingReplay() { return session.mode == SessionMode::kReplay; }
 
 bool RecordingEnded() { return Replaying() && session.run >= session.recording.runs.size(); }
 
-std::uint64_t SessionSeed() { return session.mode == SessionMode::kPlay && !session.in_memory ? NewSeed() : session.seed; }
+std::uint64_t SessionSeed() {
+  return session.mode == SessionMode::kPlay && !session.in_memory ? NewSeed() : session.seed;
+}
 
 std::uint8_t SessionPump(std::uint8_t live_state) {
   if (Recording()) {

@@ -30,7 +30,7 @@ bool pacing = true;
 
 void (*pause_watcher)() = nullptr;
 bool waited_since_pump = true;  // a frame's wait or a screen's wait came since the last pump
-int frames_hurried = 0;  // frames of a replay watched fast
+int frames_hurried = 0;         // frames of a replay watched fast
 
 std::uint64_t TicksOf(double seconds) {
   return static_cast<std::uint64_t>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -121,9 +121,7 @@ bool WaitForEvent(SDL_Event& event) {
 }
 
 // Paused by the player, or with the window in the background (unless the pad's Start went on).
-bool StandsStill() {
-  return backend.pause_asked || OptionsOpen() || (!backend.focused && !backend.background_play);
-}
+bool StandsStill() { return backend.pause_asked || OptionsOpen() || (!backend.focused && !backend.background_play); }
 
 // The game stands still inside its pump until the player resumes (the same key again) and the
 // window has the focus, or until the window is closed: no frame runs, the sound waits where

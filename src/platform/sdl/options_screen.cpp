@@ -205,8 +205,7 @@ void DrawBestRunsPage(const Scale& scale) {
   std::vector<std::pair<std::string, std::string>> rows;
   const std::vector<KeptRun>& runs = PlayersBestRuns().Runs();
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    rows.emplace_back(std::to_string(i + 1) + ".  " + std::to_string(runs[i].souls),
-                      runs[i].played.substr(0, 16));
+    rows.emplace_back(std::to_string(i + 1) + ".  " + std::to_string(runs[i].souls), runs[i].played.substr(0, 16));
   }
   if (runs.empty()) rows.emplace_back(Translated(OverlayText("まだ記録がありません")), "");
   rows.emplace_back(Translated(OverlayText("戻る")), "");
@@ -250,7 +249,8 @@ void StepLanguage(int steps) {
   const std::string& now = CurrentSettings().language;
   auto at = std::find(choices.begin(), choices.end(), now);
   std::size_t index = at == choices.end() ? 0 : static_cast<std::size_t>(at - choices.begin());
-  index = (index + choices.size() + static_cast<std::size_t>(steps + static_cast<int>(choices.size()))) % choices.size();
+  index =
+      (index + choices.size() + static_cast<std::size_t>(steps + static_cast<int>(choices.size()))) % choices.size();
   const std::string chosen = choices[index];
   ChangeSettings([&chosen](Settings& settings) { settings.language = chosen; });
   StartTranslation(chosen);
@@ -432,7 +432,8 @@ void HandleTap(int x, int y) {
   if (row >= menu.Rows().size() || menu.Binding()) return;
   menu.Choose(row);
   const OptionRow chosen = menu.ChosenRow();
-  const bool stepped = chosen == OptionRow::kVolume || chosen == OptionRow::kWindowSize || chosen == OptionRow::kLanguage;
+  const bool stepped =
+      chosen == OptionRow::kVolume || chosen == OptionRow::kWindowSize || chosen == OptionRow::kLanguage;
   if (stepped && x >= kValueLeft) {
     Handle(x < kValueMiddle ? Press::kLeft : Press::kRight);
   } else {
@@ -453,6 +454,10 @@ void Open() {
 }  // namespace
 
 bool OptionsOpen() { return page != Page::kClosed; }
+
+bool OptionsShown() { return OptionsOpen(); }
+
+std::string OptionsMessage() { return Hint(); }
 
 void OpenOptions() { Open(); }
 
