@@ -31,6 +31,7 @@ constexpr char kUsage[] =
     "  --verbose         tell which renderer, font and folder are used (or VOLUKIRA_VERBOSE=1)\n"
     "  --record FILE     play, and record the session into FILE\n"
     "  --replay FILE     watch a recorded session in the window\n"
+    "  --then-play       after the replay, start the game to play (as the best runs do)\n"
     "  --verify FILE     play a recorded session headless and check that it plays the same\n"
     "                    (exit status 0 the same, 1 not, 2 the file is unusable)\n"
     "  -h, --help        show this help and exit\n"
@@ -63,6 +64,7 @@ enum OptionId {
   kVolume,
   kLang,
   kNoSettings,
+  kThenPlay,
 };
 
 const option kOptions[] = {
@@ -81,6 +83,7 @@ const option kOptions[] = {
     {"volume", required_argument, nullptr, kVolume},
     {"lang", required_argument, nullptr, kLang},
     {"no-settings", no_argument, nullptr, kNoSettings},
+    {"then-play", no_argument, nullptr, kThenPlay},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -155,6 +158,7 @@ std::optional<std::string> Take(int id, const char* value, Options& options, int
     case kIntegerScale: options.integer_scale = true; break;
     case kMute: options.mute = true; break;
     case kNoSettings: options.no_settings = true; break;
+    case kThenPlay: options.then_play = true; break;
     case kVolume: {
       const std::optional<int> volume = WholeNumber(value, 0, kLoudest);
       if (!volume) return std::string("--volume takes a whole number from 0 to 100, not '") + value + "'";

@@ -14,6 +14,7 @@
 #include "platform/common/language.h"
 #include "platform/common/options_menu.h"
 #include "platform/common/settings.h"
+#include "platform/os/next_program.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/test_access.h"
 
@@ -301,6 +302,10 @@ void ActivateBestRun() {
   const std::vector<KeptRun>& runs = PlayersBestRuns().Runs();
   if (best_chosen >= runs.size()) {
     page = Page::kOptions;
+    return;
+  }
+  if (!CanStartProgramAgain()) {
+    best_message = Translated(OverlayText("ここではリプレイを見られません"));
     return;
   }
   replay_asked = runs[best_chosen].path;
