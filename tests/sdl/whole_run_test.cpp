@@ -41,11 +41,13 @@ void Tap(SDL_Scancode code) {
   std::this_thread::sleep_for(std::chrono::milliseconds(80));
 }
 
+std::atomic<bool> game_over{false};
+
 std::int32_t FrameOfPlay() { return __atomic_load_n(&game.frame_count, __ATOMIC_RELAXED); }
 
 // Waits until the game has played past `frame`, for at most a minute.
 bool PlayedPast(std::int32_t frame) {
-  for (int tenth = 0; tenth < 600; ++tenth) {
+  for (int tenth = 0; tenth < 600 && !game_over; ++tenth) {
     if (FrameOfPlay() > frame) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -105,7 +107,7 @@ TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithTheP
       Tap(SDL_SCANCODE_ESCAPE);
     }
     // Once the run is kept, the window closes (in the next run, or at most a few minutes on).
-    for (int tenth = 0; tenth < 1800; ++tenth) {
+    for (int tenth = 0; tenth < 1800 && !game_over; ++tenth) {
       std::error_code error;
       if (std::filesystem::is_directory(kept, error) && !std::filesystem::is_empty(kept, error)) {
         played_through = true;
@@ -119,6 +121,7 @@ TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithTheP
     SDL_PushEvent(&quit);
   });
   const int status = platform::ExitStatusAfter(GameMain());
+  game_over = true;
   player.join();
   EXPECT_EQ(status, 0);
   ASSERT_TRUE(played_through);

@@ -42,6 +42,7 @@ struct Backend {
   bool paused = false;           // the game stands still in its pump; the window shows it paused
   bool background_play = false;  // the pad's Start went on with the window in the background
   bool in_play = false;          // as the game's last pump said
+  bool touch = false;            // the player plays by touch: the texts name taps, not keys
 
   // This copy found another holding the one-copy lock and had it raise its window: it ends
   // without a window of its own, as the player wanted.
@@ -147,6 +148,7 @@ void HandleKeyEvent(const SDL_KeyboardEvent& key);
 void HandlePadEvent(const SDL_Event& event);
 std::uint8_t LiveKeys(bool in_play);  // held, or pressed since the last pump (keys while focused)
 void ForgetPresses();                 // once a pump has taken them, or made while paused
+void TouchSeen();                     // a finger touched the screen: the texts name taps from now on
 bool FastForwardHeld();               // Tab, which speeds a watched replay up
 std::uint8_t PadKeys(bool in_play);
 bool PadAsksPause(bool in_play);  // Start was pressed in play since the last pump

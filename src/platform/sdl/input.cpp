@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/common/input_texts.h"
 #include "platform/common/replay_file.h"
 #include "platform/common/settings.h"
+#include "platform/os/touch.h"
 #include "platform/sdl/backend_state.h"
 
 namespace sdl_backend {
@@ -66,7 +68,8 @@ bool IsPlayersOwn(SDL_Keycode key) {
     case SDLK_EQUALS:
     case SDLK_PLUS:
     case SDLK_KP_PLUS:
-    case SDLK_TAB: return true;
+    case SDLK_TAB:
+    case SDLK_o: return true;
     default: return false;
   }
 }
@@ -104,6 +107,14 @@ void StartInput() {
       }
     }
   }
+  backend.touch = backend.touch || PlayedByTouch();
+  NameTheInput(InputNames::Of(CurrentSettings(), backend.touch));
+}
+
+void TouchSeen() {
+  if (backend.touch) return;
+  backend.touch = true;
+  NameTheInput(InputNames::Of(CurrentSettings(), true));
 }
 
 void HandleKeyEvent(const SDL_KeyboardEvent& key) {
