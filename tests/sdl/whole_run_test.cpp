@@ -87,7 +87,13 @@ TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithTheP
   const std::filesystem::path kept = folder / "data" / "volukira" / "best-runs";
   std::atomic<bool> played_through{false};
   std::thread player([&] {
-    Push(SDL_SCANCODE_RETURN, true);  // through the title and the instructions, and again after the run
+    // Once the window is there (events pushed before SDL starts are lost): Return held, through
+    // the title and the instructions, and again after the run.
+    for (int tenth = 0; tenth < 600 && !game_over && !SDL_WasInit(SDL_INIT_VIDEO); ++tenth) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Push(SDL_SCANCODE_RETURN, true);
     if (PlayedPast(600)) Push(SDL_SCANCODE_SPACE, true);
     if (PlayedPast(1500)) {
       Tap(SDL_SCANCODE_P);  // paused, then the options over the pause: the volume down, closed

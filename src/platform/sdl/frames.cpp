@@ -48,14 +48,11 @@ void WaitUntil(std::uint64_t deadline) {
 
 void HandleEvent(const SDL_Event& event) {
   if (OptionsScreenTakes(event)) return;
-  // Escape in play pauses, as in most games, and goes on again while paused (the game reads
-  // Escape only on its screens, so what it computes is the same either way).
-  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) {
-    if (backend.paused && backend.pause_asked) {
-      backend.pause_asked = false;
-      return;
-    }
-    if (backend.in_play) backend.pause_asked = true;
+  // Escape in play pauses, as in most games, and goes on again, as P does (the game reads Escape
+  // only on its screens: in play it never sees it, and what it computes is the same).
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && (backend.in_play || backend.pause_asked)) {
+    if (!event.key.repeat) backend.pause_asked = !backend.pause_asked;
+    return;
   }
   switch (event.type) {
     case SDL_QUIT: backend.closed = true; break;
