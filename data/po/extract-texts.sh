@@ -24,9 +24,9 @@ extract() {
 game_keywords=(--keyword=DrawTextAt:3 --keyword=DrawTextFormatted:4)
 case $mode in
   all) extract "${game_keywords[@]}" --output="$output" "${game[@]}" ;;
-  overlay) extract --keyword=OverlayText --output="$output" "${platform[@]}" ;;
+  overlay) extract --keyword=OverlayText --keyword=OverlayPlural:1,2 --output="$output" "${platform[@]}" ;;
   template)
-    extract "${game_keywords[@]}" --keyword=OverlayText --output=- "${game[@]}" "${platform[@]}" |
+    extract "${game_keywords[@]}" --keyword=OverlayText --keyword=OverlayPlural:1,2 --output=- "${game[@]}" "${platform[@]}" |
       msggrep --msgid --extended-regexp --regexp='[^ -~]' --output-file="$output"
     ;;
 esac

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/common/language.h"
+#include "platform/common/session.h"
 #include "platform/common/settings.h"
 
 namespace {
@@ -82,6 +83,26 @@ TEST_F(InputTextsTest, ALanguageChosenLaterIsFollowed) {
   EXPECT_STREQ(platform::ShownText("SPACEキーでジャンプ"), "Jキーでジャンプ");
   InLanguage("en");
   EXPECT_STREQ(platform::ShownText("SPACEキーでジャンプ"), "J key: leap");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EndingLineTest, TheLineAfterTheCountTakesItsForm) {
+  std::int32_t souls = 1;
+  platform::GameWatch watch;
+  watch.soul_count = &souls;
+  platform::WatchGame(watch);
+  platform::SetCatalogueFolders({CATALOGUE_DIR});
+  platform::StartTranslation("en");
+  EXPECT_STREQ(platform::ShownText("の魂を天国へ導きました\n"), "soul to heaven");
+  souls = 2;
+  EXPECT_STREQ(platform::ShownText("の魂を天国へ導きました\n"), "souls to heaven");
+  platform::StartTranslation("ja");
+  EXPECT_STREQ(platform::ShownText("の魂を天国へ導きました\n"), "の魂を天国へ導きました");
+  platform::WatchGame({});
+  platform::SetCatalogueFolders({});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/common/language.h"
 #include "platform/common/options_menu.h"
+#include "platform/common/session.h"
 
 namespace platform {
 namespace {
@@ -26,6 +27,12 @@ const Variant kVariants[] = {
     {"RETURNキーでもう一度", OverlayText("{go_on}キーでもう一度"), OverlayText("タップでもう一度")},
 };
 constexpr std::size_t kVariantCount = sizeof kVariants / sizeof kVariants[0];
+
+// The ending's line after the number of souls, in the form for that number ("1 soul", "2
+// souls"). The game's own text ends with a line break, which draws nothing.
+constexpr const char* OverlayPlural(const char* one, const char* /*more*/) { return one; }
+constexpr const char kEndingLine[] = "の魂を天国へ導きました\n";
+const char* const kEndingLinePlural = OverlayPlural("の魂を天国へ導きました", "の魂を天国へ導きました");
 
 InputNames names;
 bool named = false;
@@ -74,6 +81,10 @@ void NameTheInput(const InputNames& input) {
 }
 
 const char* ShownText(const char* text) {
+  const std::int32_t* souls = WatchedGame().soul_count;
+  if (souls && *souls >= 0 && std::strcmp(text, kEndingLine) == 0) {
+    return TranslatedPlural(kEndingLinePlural, static_cast<unsigned long>(*souls));
+  }
   if (named) {
     for (std::size_t i = 0; i < kVariantCount; ++i) {
       if (std::strcmp(text, kVariants[i].game) != 0) continue;

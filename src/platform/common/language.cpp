@@ -200,4 +200,8 @@ std::vector<std::string> LanguagesToChoose() {
 
 const char* Translated(const char* text) { return translating ? catalogue.LookUp(text) : text; }
 
+const char* TranslatedPlural(const char* text, unsigned long n) {
+  return translating ? catalogue.LookUpPlural(text, n) : text;
+}
+
 }  // namespace platform

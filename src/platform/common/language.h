@@ -53,5 +53,8 @@ std::vector<std::string> LanguagesToChoose();
 
 // The text in the player's language; the text itself when it has no translation.
 const char* Translated(const char* text);
+// The form of its translation for the count n (1 soul, 2 souls), by the catalogue's plural
+// rule; the text itself when it has no translation.
+const char* TranslatedPlural(const char* text, unsigned long n);
 
 }  // namespace platform
