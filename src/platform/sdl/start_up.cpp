@@ -17,6 +17,7 @@
 #include "platform/common/session.h"
 #include "platform/common/settings.h"
 #include "platform/os/console.h"
+#include "platform/os/install_hint.h"
 #include "platform/os/next_program.h"
 #include "platform/os/places.h"
 #include "platform/sdl/backend_state.h"
@@ -46,10 +47,8 @@ std::optional<std::string> ChooseDataFolder(const std::string& given) {
   if (std::optional<std::string> found = FirstHoldingGameFiles(places)) return found;
   std::string tried;
   for (const std::string& place : places) tried += (tried.empty() ? "" : ", ") + place;
-  Diagnose(
-      "the game's files (a folder file/ with its pictures) are in none of: %s; install the game (make install) or name "
-      "their folder with --data DIR",
-      tried.c_str());
+  Diagnose("the game's files (a folder file/ with its pictures) are in none of: %s; %s", tried.c_str(),
+           HowToPutTheFilesInPlace());
   return std::nullopt;
 }
 
