@@ -187,22 +187,17 @@ void DrawField(const FieldOnScreen& field) {
 }
 
 // The field dimmed, with a panel across its top: "PAUSE", and the keys that work on this
-// target (a page has buttons where a desktop has F11 and Ctrl+Q; a touch screen has taps).
+// target (a page has its button where a desktop has F11, and no Ctrl+Q).
 void DrawPause(const FieldOnScreen& field) {
   static const char* const desktop[] = {OverlayText("P・Esc　つづける"), OverlayText("O　オプション"),
                                         OverlayText("M　音のオン・オフ　－＝　音量"),
                                         OverlayText("F11　フルスクリーン"), OverlayText("Ctrl+Q　やめる")};
   static const char* const page[] = {OverlayText("P・Esc　つづける"), OverlayText("O　オプション"),
                                      OverlayText("M　音のオン・オフ　－＝　音量"),
-                                     OverlayText("ページの右上のボタン：フルスクリーン・オプション")};
-  static const char* const touch[] = {OverlayText("ポーズボタン　つづける"),
-                                      OverlayText("ページの右上のボタン：音・フルスクリーン・オプション")};
+                                     OverlayText("右上のボタン　フルスクリーン")};
   const char* const* keys = desktop;
   std::size_t count = sizeof desktop / sizeof desktop[0];
-  if (backend.touch) {
-    keys = touch;
-    count = sizeof touch / sizeof touch[0];
-  } else if (PlayedInAPage()) {
+  if (PlayedInAPage()) {
     keys = page;
     count = sizeof page / sizeof page[0];
   }
@@ -235,9 +230,7 @@ void DrawPause(const FieldOnScreen& field) {
 // On the title: how to open the options, in the corner the best run leaves free.
 void DrawOptionsHint(const FieldOnScreen& field, const Comforts& comforts) {
   if (!comforts.title_up || comforts.watching) return;
-  const char* hint =
-      backend.touch || PlayedInAPage() ? OverlayText("右上のボタン：オプション") : OverlayText("O：オプション");
-  Draw(field, Translated(hint), std::max(8, field.height / 30), Place::kTopLeft);
+  Draw(field, Translated(OverlayText("O：オプション")), std::max(8, field.height / 30), Place::kTopLeft);
 }
 
 }  // namespace
