@@ -34,6 +34,7 @@ struct Session {
   WholeFile target;
   // Plain play is recorded too, in memory only: the replay of each run that ends is taken from it.
   bool in_memory = false;
+  bool seed_taken = false;
   bool run_end_pending = false;  // the run has ended: its replay is taken at the next pump
   bool run_replay_fresh = false;
   std::vector<std::uint8_t> run_replay;
@@ -196,7 +197,15 @@ bool WatchingReplay() { return session.mode == SessionMode::kReplay; }
 bool RecordingEnded() { return Replaying() && session.run >= session.recording.runs.size(); }
 
 std::uint64_t SessionSeed() {
-  return session.mode == SessionMode::kPlay && !session.in_memory ? NewSeed() : session.seed;
+  if (session.mode != SessionMode::kPlay) return session.seed;
+  // Plain play recorded in memory takes the seed chosen at its start; a second start of the
+  // media in one session (never the game's own) plays on new numbers, unrecorded.
+  if (session.in_memory && !session.seed_taken) {
+    session.seed_taken = true;
+    return session.seed;
+  }
+  session.in_memory = false;
+  return NewSeed();
 }
 
 std::uint8_t SessionPump(std::uint8_t live_state) {
