@@ -68,7 +68,10 @@ void ComfortsAfterMusic(const char* path) {
   // The title's music starts the title; any other (of play, of the ending) ends it.
   if (title_music) comforts.new_best = false;
   comforts.title_up = title_music;
+  comforts.title_shown = title_music;
 }
+
+void ComfortsAfterClear() { comforts.title_shown = false; }
 
 void ComfortsAtReplayEnd() { comforts.replay_ended = true; }
 

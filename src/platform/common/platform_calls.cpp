@@ -115,6 +115,7 @@ void ShutdownMedia() {
 
 void ClearDrawTarget() {
   NoteCall(Call::kClearDrawTarget);
+  platform::ComfortsAfterClear();
   if (!Headless()) impl::ClearDrawTarget();
 }
 

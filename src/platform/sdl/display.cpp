@@ -229,7 +229,7 @@ void DrawPause(const FieldOnScreen& field) {
 
 // On the title: how to open the options, in the corner the best run leaves free.
 void DrawOptionsHint(const FieldOnScreen& field, const Comforts& comforts) {
-  if (!comforts.title_up || comforts.watching) return;
+  if (!comforts.title_shown || comforts.watching) return;
   Draw(field, Translated(OverlayText("O：オプション")), std::max(8, field.height / 30), Place::kTopLeft);
 }
 
