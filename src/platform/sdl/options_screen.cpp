@@ -177,10 +177,10 @@ void DrawFrameOfPage(const Scale& scale, const std::string& title) {
   Fill(scale, 0, 0, kField, kField, 8, 10, 30, 215);
   Fill(scale, 0, 0, kField, kHeaderHeight, 30, 40, 90, 255);
   Line(scale, title, 34, kField / 2, kHeaderHeight / 2, Align::kCentre);
-  Line(scale, "▲", 28, (kArrowLeft + kField) / 2, kHeaderHeight / 2, Align::kCentre);
+  Line(scale, OverlayText("▲"), 28, (kArrowLeft + kField) / 2, kHeaderHeight / 2, Align::kCentre);
   Fill(scale, 0, kFooterTop, kField, kField, 30, 40, 90, 255);
   Line(scale, Hint(), 20, 16, (kFooterTop + kField) / 2, Align::kLeft, kArrowLeft - 24);
-  Line(scale, "▼", 28, (kArrowLeft + kField) / 2, (kFooterTop + kField) / 2, Align::kCentre);
+  Line(scale, OverlayText("▼"), 28, (kArrowLeft + kField) / 2, (kFooterTop + kField) / 2, Align::kCentre);
 }
 
 void DrawRows(const Scale& scale, std::size_t count, std::size_t chosen, std::size_t first,
