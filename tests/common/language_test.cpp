@@ -72,8 +72,7 @@ TEST(LanguageChoiceTest, TheFirstLanguageAskedForWithACatalogueElseEnglishUnless
 }
 
 TEST(LanguageChoiceTest, TheReasonNamesTheVariableThatChose) {
-  EXPECT_EQ(ChooseLanguage("", {"", "", "", "", "de_DE"}, kAvailable).why,
-            "no catalogue for the system's language de_DE: English");
+  EXPECT_EQ(ChooseLanguage("", {"", "", "", "", "de_DE"}, kAvailable).why, "no catalogue for the system's language de_DE: English");
   EXPECT_EQ(ChooseLanguage("", {"", "", "", "de_DE.UTF-8", ""}, kAvailable).why,
             "no catalogue for LANG=de_DE.UTF-8: English");
   EXPECT_EQ(ChooseLanguage("", {"de:fr", "", "", "de_DE.UTF-8", ""}, kAvailable).why, "LANGUAGE=de:fr");
