@@ -17,16 +17,16 @@ source_dir=$1
 output=$2
 cd "$source_dir"
 mapfile -t game < <(find src -path src/platform -prune -o -name '*.cpp' -print | LC_ALL=C sort)
-mapfile -t platform < <(find src/platform/sdl -name '*.cpp' | LC_ALL=C sort)
+mapfile -t platform < <(find src/platform/sdl src/platform/common -name '*.cpp' | LC_ALL=C sort)
 extract() {
   xgettext --from-code=UTF-8 --language=C++ --keyword= --package-name=volukira --sort-by-file "$@"
 }
 game_keywords=(--keyword=DrawTextAt:3 --keyword=DrawTextFormatted:4)
 case $mode in
   all) extract "${game_keywords[@]}" --output="$output" "${game[@]}" ;;
-  overlay) extract --keyword=OverlayText --output="$output" "${platform[@]}" ;;
+  overlay) extract --keyword=OverlayText --keyword=OverlayPlural:1,2 --output="$output" "${platform[@]}" ;;
   template)
-    extract "${game_keywords[@]}" --keyword=OverlayText --output=- "${game[@]}" "${platform[@]}" |
+    extract "${game_keywords[@]}" --keyword=OverlayText --keyword=OverlayPlural:1,2 --output=- "${game[@]}" "${platform[@]}" |
       msggrep --msgid --extended-regexp --regexp='[^ -~]' --output-file="$output"
     ;;
 esac

@@ -74,10 +74,10 @@ press F11
 within 150 fullscreen_field || fail "F11: the window is $(size); at (418, 20) $(screen_pixel 418 20), (422, 20) $(screen_pixel 422 20), (1501, 20) $(screen_pixel 1501 20)"
 shot 3-fullscreen-by-f11
 
-# Paused: the page dimmed, PAUSE across the middle; P again brings it back.
+# Paused: the page dimmed below a panel across the top with PAUSE; P again brings it back.
 press p
-dimmed() { local c; c=$(screen_pixel 422 20) && (( 16#${c:0:2} > 0x40 && 16#${c:0:2} < 0xa0 )); }
-within 150 dimmed || fail "P did not dim the field: $(screen_pixel 422 20) at (422, 20)"
+dimmed() { local c; c=$(screen_pixel 422 700) && (( 16#${c:0:2} > 0x40 && 16#${c:0:2} < 0xa0 )); }
+within 150 dimmed || fail "P did not dim the field: $(screen_pixel 422 700) at (422, 700)"
 shot 4-paused
 press p
 within 150 eval '[ "$(screen_pixel 422 20)" = ffffff ]' || fail "P again did not resume"

@@ -103,10 +103,12 @@ class BestOnTheTitleTest : public FilesTest {
 TEST_F(BestOnTheTitleTest, TheBestRunShowsOnTheTitleOnlyInTheTopRightCorner) {
   const sdl_backend::WindowPicture plain = ShowGrey();
   PlayMusicFile("file/title.mp3", 1);
-  const sdl_backend::WindowPicture title = ShowGrey();
+  PresentFrame();  // the title's picture, drawn before its music: no clear after it
+  const sdl_backend::WindowPicture title = sdl_backend::ReadWindow();
   EXPECT_GT(Changed(title, plain, 480, 0, 640, 50), 50) << "BEST 42 in the corner";
   EXPECT_EQ(Changed(title, plain, 0, 50, 640, 640), 0);
-  EXPECT_EQ(Changed(title, plain, 0, 0, 400, 50), 0);
+  EXPECT_EQ(Changed(title, plain, 300, 0, 400, 50), 0);
+  EXPECT_GT(Changed(title, plain, 0, 0, 300, 50), 50) << "how to open the options, in the other corner";
   PlayMusicFile("file/bgm.mp3", 3);
   EXPECT_TRUE(ShowGrey().pixels == plain.pixels) << "not in play";
 }

@@ -3,6 +3,7 @@
 // and out; Start pausing play.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -131,7 +132,6 @@ const ButtonCase kOnTheScreens[] = {
     {"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
     {"A", SDL_CONTROLLER_BUTTON_A, "Return Space"},
     {"B", SDL_CONTROLLER_BUTTON_B, "Escape"},
-    {"Back", SDL_CONTROLLER_BUTTON_BACK, "Escape"},
     {"Start", SDL_CONTROLLER_BUTTON_START, "Return"},
     {"X", SDL_CONTROLLER_BUTTON_X, ""},
     {"Y", SDL_CONTROLLER_BUTTON_Y, ""},
@@ -146,7 +146,6 @@ const ButtonCase kInPlay[] = {
     {"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
     {"A", SDL_CONTROLLER_BUTTON_A, "Space"},
     {"B", SDL_CONTROLLER_BUTTON_B, "Escape"},
-    {"Back", SDL_CONTROLLER_BUTTON_BACK, "Escape"},
     {"X", SDL_CONTROLLER_BUTTON_X, ""},
     {"RightShoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, ""},
 };
@@ -184,6 +183,37 @@ TEST_P(PlayButtonTest, ReadsAsItsKeysWhileHeld) {
 
 INSTANTIATE_TEST_SUITE_P(OnTheScreens, ScreenButtonTest, ::testing::ValuesIn(kOnTheScreens), NameOf);
 INSTANTIATE_TEST_SUITE_P(InPlay, PlayButtonTest, ::testing::ValuesIn(kInPlay), NameOf);
+
+// Back (Select) opens the options screen, on the screens and in play; the game stands still
+// under it and never reads the button; B closes it.
+std::function<void()> while_standing;
+void OnStanding() {
+  if (while_standing) while_standing();
+}
+
+TEST_F(GamepadTest, BackOpensTheOptionsAndBClosesThem) {
+  for (const bool in_play : {false, true}) {
+    SCOPED_TRACE(in_play ? "in play" : "on the screens");
+    if (in_play) EnterPlay();
+    bool open = false;
+    while_standing = [&] {
+      open = sdl_backend::OptionsShown();
+      pad_->Set(SDL_CONTROLLER_BUTTON_BACK, false);
+      pad_->Set(SDL_CONTROLLER_BUTTON_B, true);  // closes the screen
+      pad_->Set(SDL_CONTROLLER_BUTTON_B, false);
+      if (in_play) pad_->Set(SDL_CONTROLLER_BUTTON_START, true);  // and Start goes on from the pause
+    };
+    sdl_backend::WatchPause(OnStanding);
+    pad_->Set(SDL_CONTROLLER_BUTTON_BACK, true);
+    PumpMessages();
+    sdl_backend::WatchPause(nullptr);
+    while_standing = nullptr;
+    pad_->Set(SDL_CONTROLLER_BUTTON_START, false);
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(sdl_backend::OptionsShown());
+    EXPECT_EQ(KeysDown(), "") << "Back never reaches the game";
+  }
+}
 
 // The left stick, beyond a dead zone of a quarter of its reach either way.
 TEST_F(GamepadTest, TheLeftStickIsLeftAndRightBeyondItsDeadZone) {

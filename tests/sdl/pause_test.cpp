@@ -75,10 +75,10 @@ TEST_F(PauseTest, PStandsTheGameStillDimmedWithPauseAndTheMusicWaitingUntilPAgai
   EXPECT_EQ(Mix_PausedMusic(), 0) << "the music goes on after the pause";
   EXPECT_EQ(Mix_PlayingMusic(), 1);
 
-  // Dimmed: far from the middle every pixel is darker than shown, in the same hue; the yellow
-  // stripe stays yellow. Across the middle, "PAUSE" in white over a dark outline.
+  // Dimmed: below the panel every pixel is darker than shown, in the same hue; the yellow stripe
+  // stays yellow. Across the top, a panel with "PAUSE" in white over a dark outline.
   ASSERT_EQ(paused.width, shown.width);
-  for (int y : {10, 320 - 100, 620}) {
+  for (int y : {paused.height / 2, paused.height * 3 / 4, 620}) {
     for (int x : {5, 320, 630}) {
       const std::uint32_t was = shown.At(x, y);
       const std::uint32_t now = paused.At(x, y);
@@ -89,21 +89,23 @@ TEST_F(PauseTest, PStandsTheGameStillDimmedWithPauseAndTheMusicWaitingUntilPAgai
       }
     }
   }
-  // Below it, the keys that work while paused, one to a line; nothing white anywhere else.
-  int white = 0;
+  // Below it, the keys that work while paused, one to a line; nothing white below the panel,
+  // where the angel and the score panels are.
+  const int panel_bottom = paused.height * 45 / 100;
+  int white_of_pause = 0;
   int white_of_the_keys = 0;
   int white_elsewhere = 0;
   for (int y = 0; y < paused.height; ++y) {
     for (int x = 0; x < paused.width; ++x) {
       if (paused.At(x, y) != kWhite) continue;
-      const bool middle = y >= 260 && y <= 380 && x >= 120 && x <= 520;
-      const bool keys = y >= 395 && y <= 530 && x >= 60 && x <= 580;
-      white += middle;
+      const bool title = y < paused.height / 8;
+      const bool keys = y >= paused.height / 8 && y < panel_bottom;
+      white_of_pause += title;
       white_of_the_keys += keys;
-      white_elsewhere += !middle && !keys;
+      white_elsewhere += !title && !keys;
     }
   }
-  EXPECT_GT(white, 600) << "the letters of PAUSE";
+  EXPECT_GT(white_of_pause, 600) << "the letters of PAUSE";
   EXPECT_GT(white_of_the_keys, 300) << "the lines of the keys";
   EXPECT_EQ(white_elsewhere, 0);
   // Resumed, the window shows the frame as it was.

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/common/best_run.h"
+#include "platform/common/best_runs.h"
+#include "platform/base/diagnostics.h"
 #include "platform/common/session.h"
 
 namespace platform {
@@ -11,13 +13,21 @@ namespace {
 Comforts comforts;
 bool run_ended = false;  // the run's last frame has passed, and the run was counted
 
+// The most souls of a run kept: among the best runs, or the best run of an older version.
+int BestSouls() {
+  int best = KeptBestRun().souls;
+  const std::vector<KeptRun>& runs = PlayersBestRuns().Runs();
+  if (!runs.empty() && runs.front().souls > best) best = runs.front().souls;
+  return best;
+}
+
 }  // namespace
 
 const Comforts& CurrentComforts() { return comforts; }
 
 void StartComforts() {
   comforts = Comforts{};
-  comforts.best = KeptBestRun().souls;
+  comforts.best = BestSouls();
   comforts.watching = WatchingReplay();
   run_ended = false;
 }
@@ -32,9 +42,23 @@ void ComfortsAfterFrame() {
   if (run_ended) return;
   run_ended = true;
   // Only a run played here and now counts: never one replayed.
-  if (!Replaying() && OfferRun(*game.soul_count, Today())) {
+  if (Replaying()) return;
+  SessionRunEnded();
+  OfferRun(*game.soul_count, Today());
+  if (*game.soul_count > comforts.best) {
     comforts.new_best = true;
-    comforts.best = KeptBestRun().souls;
+    comforts.best = *game.soul_count;
+  }
+}
+
+void ComfortsAfterPump() {
+  if (!TakeFreshRunReplay() || Replaying()) return;
+  const GameWatch& game = WatchedGame();
+  std::string error;
+  BestRuns& best = PlayersBestRuns();
+  const int souls = game.soul_count ? *game.soul_count : 0;
+  if (!best.Offer(souls, Now(), FinishedRunReplay(), error) && !error.empty()) {
+    Diagnose("cannot keep the run among the best runs in %s: %s", best.Folder().c_str(), error.c_str());
   }
 }
 
@@ -44,7 +68,10 @@ void ComfortsAfterMusic(const char* path) {
   // The title's music starts the title; any other (of play, of the ending) ends it.
   if (title_music) comforts.new_best = false;
   comforts.title_up = title_music;
+  comforts.title_shown = title_music;
 }
+
+void ComfortsAfterClear() { comforts.title_shown = false; }
 
 void ComfortsAtReplayEnd() { comforts.replay_ended = true; }
 

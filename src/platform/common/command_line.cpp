@@ -30,6 +30,7 @@ constexpr char kUsage[] =
     "  --verbose         tell which renderer, font and folder are used (or VOLUKIRA_VERBOSE=1)\n"
     "  --record FILE     play, and record the session into FILE\n"
     "  --replay FILE     watch a recorded session in the window\n"
+    "  --then-play       after the replay, start the game to play (as the best runs do)\n"
     "  --verify FILE     play a recorded session headless and check that it plays the same\n"
     "                    (exit status 0 the same, 1 not, 2 the file is unusable)\n"
     "  --json            with --verify: after its line, one line of JSON for programs: whether\n"
@@ -65,6 +66,7 @@ enum OptionId {
   kLang,
   kNoSettings,
   kJson,
+  kThenPlay,
 };
 
 // The long options, each with whether it takes a value.
@@ -90,6 +92,7 @@ constexpr Known kOptions[] = {
     {"lang", true, kLang},
     {"no-settings", false, kNoSettings},
     {"json", false, kJson},
+    {"then-play", false, kThenPlay},
 };
 
 // The whole number the text is, if it is one from `least` to `most`.
@@ -171,6 +174,7 @@ std::optional<std::string> Take(int id, const char* value, Options& options, int
     case kMute: options.mute = true; break;
     case kNoSettings: options.no_settings = true; break;
     case kJson: options.json = true; break;
+    case kThenPlay: options.then_play = true; break;
     case kVolume: {
       const std::optional<int> volume = WholeNumber(value, 0, kLoudest);
       if (!volume) return std::string("--volume takes a whole number from 0 to 100, not '") + value + "'";

@@ -27,6 +27,7 @@ struct Options {
   std::optional<int> volume;  // 0..100, sounds and music alike
   std::string language;       // a language tag (ja, en, pt_BR); empty: from the settings or the environment
   bool no_settings = false;   // start with the default settings and write none
+  bool then_play = false;     // after the replay watched, the game starts again to be played
 };
 
 // What the command line asks for: the options to start with, or an exit status now, with the

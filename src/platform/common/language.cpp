@@ -200,6 +200,20 @@ void StartTranslation(const std::string& option) {
   }
 }
 
+std::vector<std::string> LanguagesToChoose() {
+  std::vector<std::string> languages{"ja"};
+  for (const std::string& place : catalogue_folders) {
+    const std::vector<std::string> available = CataloguesIn(place);
+    if (available.empty()) continue;
+    for (const std::string& language : available) {
+      if (language != "ja") languages.push_back(language);
+    }
+    break;
+  }
+  std::sort(languages.begin(), languages.end());
+  return languages;
+}
+
 const char* Translated(const char* text) { return translating ? catalogue.LookUp(text) : text; }
 
 std::string WithValue(const char* text, const std::string& value) {
@@ -215,6 +229,10 @@ std::string WithValue(const char* text, const std::string& value) {
     }
   }
   return filled;
+}
+
+const char* TranslatedPlural(const char* text, unsigned long n) {
+  return translating ? catalogue.LookUpPlural(text, n) : text;
 }
 
 }  // namespace platform

@@ -47,8 +47,15 @@ void SetCatalogueFolders(const std::vector<std::string>& folders);
 // catalogue, saying with --verbose which one and why.
 void StartTranslation(const std::string& option);
 
+// The languages the player can choose among: Japanese (the texts as written) and every one with a
+// catalogue in the first place that holds any, sorted.
+std::vector<std::string> LanguagesToChoose();
+
 // The text in the player's language; the text itself when it has no translation.
 const char* Translated(const char* text);
+// The form of its translation for the count n (1 soul, 2 souls), by the catalogue's plural
+// rule; the text itself when it has no translation.
+const char* TranslatedPlural(const char* text, unsigned long n);
 
 // A translated text with its one blank filled: the first "%d" or "%s" in `text` is replaced by
 // `value`, and every other character, a lone "%" included, stands as itself. A translation is

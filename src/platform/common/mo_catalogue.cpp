@@ -66,7 +66,37 @@ bool MoCatalogue::Load(std::vector<std::uint8_t> bytes, std::string& error) {
     }
   }
   count_ = count;
+  plural_ = PluralForms::FromHeader(count > 0 && !*StringAt(originals_, 0) ? StringAt(translations_, 0) : "");
   return true;
+}
+
+std::uint32_t MoCatalogue::IndexOf(const char* text) const {
+  std::uint32_t low = 0;
+  std::uint32_t high = count_;
+  while (low < high) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    const int order = std::strcmp(StringAt(originals_, middle), text);
+    if (order == 0) return middle;
+    if (order < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return count_;
+}
+
+const char* MoCatalogue::LookUpPlural(const char* text, unsigned long n) const {
+  if (!*text) return text;
+  const std::uint32_t index = IndexOf(text);
+  if (index == count_) return text;
+  // The forms follow each other, each closed by a zero, within the translation's length.
+  const char* form = StringAt(translations_, index);
+  const char* end = form + Word(translations_ + 8u * index);
+  for (unsigned long wanted = plural_.FormOf(n); wanted > 0 && form + std::strlen(form) < end; --wanted) {
+    form += std::strlen(form) + 1;
+  }
+  return *form ? form : text;
 }
 
 const char* MoCatalogue::LookUp(const char* text) const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/plural_forms.h"
+
 namespace platform {
 
 class MoCatalogue {
@@ -14,6 +16,9 @@ class MoCatalogue {
   bool Load(std::vector<std::uint8_t> bytes, std::string& error);
   // The translation of the text; the text itself when the catalogue has none.
   const char* LookUp(const char* text) const;
+  // The form of the translation for the count n, by the catalogue's Plural-Forms (its first
+  // form where it has only one); the text itself when the catalogue has none.
+  const char* LookUpPlural(const char* text, unsigned long n) const;
   std::size_t size() const { return count_; }
 
  private:
@@ -24,6 +29,9 @@ class MoCatalogue {
   std::uint32_t count_ = 0;
   std::uint32_t originals_ = 0;
   std::uint32_t translations_ = 0;
+  PluralForms plural_ = PluralForms::FromHeader("");
+  // The index of the text in the table, or count_ when it is not there.
+  std::uint32_t IndexOf(const char* text) const;
 };
 
 }  // namespace platform

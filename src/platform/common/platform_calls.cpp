@@ -120,6 +120,7 @@ void ShutdownMedia() {
 
 void ClearDrawTarget() {
   NoteCall(Call::kClearDrawTarget);
+  platform::ComfortsAfterClear();
   if (!Headless() && platform::drawing) impl::ClearDrawTarget();
 }
 
@@ -139,6 +140,7 @@ int PumpMessages() {
   const bool in_play = platform::InPlay();
   const std::uint8_t live = Headless() ? 0 : impl::PumpMessages(in_play);
   const std::uint8_t state = platform::SessionPump(live);
+  platform::ComfortsAfterPump();
   // A watched replay that has come to its end waits for the player rather than closing.
   if (platform::WatchingReplay() && platform::RecordingEnded() && !(live & platform::pump_state::kClosed)) {
     platform::ComfortsAtReplayEnd();

@@ -33,6 +33,12 @@ struct Session {
   // Recording: the pumps and checkpoints so far, and the file they go to once complete.
   Replay recorded;
   WholeFile target;
+  // Plain play is recorded too, in memory only: the replay of each run that ends is taken from it.
+  bool in_memory = false;
+  bool seed_taken = false;
+  bool run_end_pending = false;  // the run has ended: its replay is taken at the next pump
+  bool run_replay_fresh = false;
+  std::vector<std::uint8_t> run_replay;
 
   // Replaying: the recording, where its pumps stand, and the first checkpoint that differs.
   Replay recording;
@@ -57,11 +63,13 @@ std::uint64_t NewSeed() {
   return (std::uint64_t{entropy()} << 32) | entropy();
 }
 
+bool Recording() { return session.mode == SessionMode::kRecord || session.in_memory; }
+
 void TakeCheckpoint() {
   const Checkpoint checkpoint{session.frames_shown, watched.frame_count ? *watched.frame_count : 0,
                               watched.soul_count ? *watched.soul_count : 0, session.digest.value()};
   session.digest = CallDigest{};
-  if (session.mode == SessionMode::kRecord) {
+  if (Recording()) {
     session.recorded.checkpoints.push_back(checkpoint);
   } else {
     session.taken.push_back(checkpoint);
@@ -146,6 +154,24 @@ int Compare() {
   return kExitDiffers;
 }
 
+// The session so far as a replay of its own, which ends with the window closed at this pump. The
+// game, told so there, leaves the ending, asks for one more pump and shuts down: the last
+// checkpoint counts those two calls, as the replayed game will make them.
+void TakeRunReplay() {
+  Replay run = session.recorded;
+  run.runs.push_back({pump_state::kClosed, 1});
+  ++run.pump_count;
+  CallDigest digest = session.digest;
+  digest.Add(static_cast<std::uint64_t>(Call::kPumpMessages));
+  digest.Add(static_cast<std::uint64_t>(Call::kShutdownMedia));
+  run.checkpoints.push_back({session.frames_shown, watched.frame_count ? *watched.frame_count : 0,
+                             watched.soul_count ? *watched.soul_count : 0, digest.value()});
+  std::vector<std::uint8_t> bytes = EncodeReplay(run);
+  if (bytes.size() > kMostReplayBytes) return;  // a session of many hours: no replay file holds it
+  session.run_replay = std::move(bytes);
+  session.run_replay_fresh = true;
+}
+
 }  // namespace
 
 void WatchGame(const GameWatch& watch) { watched = watch; }
@@ -159,14 +185,14 @@ std::optional<int> StartSession(const Options& options) {
   session.json = options.json && options.session == SessionMode::kVerify;
   noted_calls = nullptr;
   switch (session.mode) {
-    case SessionMode::kPlay: return std::nullopt;
+    case SessionMode::kPlay:
     case SessionMode::kRecord: {
       std::string error;
-      if (!BeginWholeFile(session.target, session.file, error)) {
+      if (session.mode == SessionMode::kRecord && !BeginWholeFile(session.target, session.file, error)) {
         Diagnose("cannot record into %s: %s; the game plays unrecorded", session.file.c_str(), error.c_str());
         session.mode = SessionMode::kPlay;
-        return std::nullopt;
       }
+      session.in_memory = session.mode == SessionMode::kPlay;
       session.seed = NewSeed();
       session.recorded.game_version = VOLUKIRA_VERSION;
       session.recorded.seed = session.seed;
@@ -202,10 +228,24 @@ bool WatchingReplay() { return session.mode == SessionMode::kReplay; }
 
 bool RecordingEnded() { return Replaying() && session.run >= session.recording.runs.size(); }
 
-std::uint64_t SessionSeed() { return session.mode == SessionMode::kPlay ? NewSeed() : session.seed; }
+std::uint64_t SessionSeed() {
+  if (session.mode != SessionMode::kPlay) return session.seed;
+  // Plain play recorded in memory takes the seed chosen at its start; a second start of the
+  // media in one session (never the game's own) plays on new numbers, unrecorded.
+  if (session.in_memory && !session.seed_taken) {
+    session.seed_taken = true;
+    return session.seed;
+  }
+  session.in_memory = false;
+  return NewSeed();
+}
 
 std::uint8_t SessionPump(std::uint8_t live_state) {
-  if (session.mode == SessionMode::kRecord) {
+  if (Recording()) {
+    if (session.run_end_pending) {
+      session.run_end_pending = false;
+      TakeRunReplay();
+    }
     std::vector<PumpRun>& runs = session.recorded.runs;
     if (!runs.empty() && runs.back().state == live_state) {
       ++runs.back().length;
@@ -230,15 +270,18 @@ std::uint8_t SessionPump(std::uint8_t live_state) {
 }
 
 void SessionFrameShown() {
-  if (session.mode == SessionMode::kPlay) return;
   ++session.frames_shown;
   if (session.json) NoteWholeRun();
   if (session.frames_shown % kFramesPerCheckpoint == 0) TakeCheckpoint();
 }
 
 void FinishSession() {
-  if (session.mode == SessionMode::kPlay || session.finished) return;
+  if (session.finished) return;
   session.finished = true;
+  if (session.mode == SessionMode::kPlay) {
+    noted_calls = nullptr;
+    return;
+  }
   TakeCheckpoint();
   noted_calls = nullptr;
   if (session.mode == SessionMode::kRecord) {
@@ -248,6 +291,18 @@ void FinishSession() {
     session.exit_status = Compare();
   }
 }
+
+void SessionRunEnded() {
+  if (Recording()) session.run_end_pending = true;
+}
+
+bool TakeFreshRunReplay() {
+  const bool fresh = session.run_replay_fresh;
+  session.run_replay_fresh = false;
+  return fresh;
+}
+
+const std::vector<std::uint8_t>& FinishedRunReplay() { return session.run_replay; }
 
 int SessionExitStatus(int game_status) {
   return session.mode == SessionMode::kVerify ? session.exit_status : game_status;

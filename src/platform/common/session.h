@@ -51,6 +51,16 @@ void SessionFrameShown();
 // Takes the last checkpoint and writes or compares the session; once, at shutdown.
 void FinishSession();
 
+// A run played live (recorded into a file, or in memory as plain play is) has just ended: the
+// replay of the session up to here, ending with the window closed at the next pump, is taken
+// at that pump. A replayed session takes none.
+void SessionRunEnded();
+// Whether the replay of a run has been taken since the last call.
+bool TakeFreshRunReplay();
+// The replay file's bytes of the session up to the end of the last run played live (empty
+// before any): it verifies "the same" and ends on the ending's picture with that run's souls.
+const std::vector<std::uint8_t>& FinishedRunReplay();
+
 // The program's exit status after a session whose game returned `game_status`.
 int SessionExitStatus(int game_status);
 

@@ -41,6 +41,8 @@ struct Backend {
   bool pause_asked = false;      // by the player: P, Pause, or the pad's Start in play
   bool paused = false;           // the game stands still in its pump; the window shows it paused
   bool background_play = false;  // the pad's Start went on with the window in the background
+  bool in_play = false;          // as the game's last pump said
+  bool touch = false;            // the player plays by touch: the texts name taps, not keys
 
   // This copy found another holding the one-copy lock and had it raise its window: it ends
   // without a window of its own, as the player wanted.
@@ -165,11 +167,24 @@ void HandleKeyEvent(const SDL_KeyboardEvent& key);
 void HandlePadEvent(const SDL_Event& event);
 std::uint8_t LiveKeys(bool in_play);  // held, or pressed since the last pump (keys while focused)
 void ForgetPresses();                 // once a pump has taken them, or made while paused
+void TouchSeen();                     // a finger touched the screen: the texts name taps from now on
 bool FastForwardHeld();               // Tab, which speeds a watched replay up
 bool IsPlayersOwn(SDL_Keycode key);   // a key alone that works the window or the sound, never bound
 std::uint8_t PadKeys(bool in_play);
 bool PadAsksPause(bool in_play);  // Start was pressed in play since the last pump
 void ForgetPadPresses();
+
+// The options screen and the best runs, over the field (options_screen.cpp). While it is open
+// the game stands still in its pump as when paused.
+bool OptionsOpen();
+void OpenOptions();
+// Handles the event when the screen is open, or opens it (O, the pad's Back); false when the
+// event is not the screen's.
+bool OptionsScreenTakes(const SDL_Event& event);
+void DrawOptions(const FieldOnScreen& field);
+void StopOptions();
+// The replay of a best run the player chose to watch, once (empty: none).
+std::string TakeReplayAsked();
 
 // The player's sound settings, at any moment.
 void ToggleMute();

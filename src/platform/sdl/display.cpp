@@ -13,6 +13,7 @@
 #include "platform/common/language.h"
 #include "platform/common/settings.h"
 #include "platform/os/graphics.h"
+#include "platform/os/touch.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/test_access.h"
 
@@ -61,7 +62,7 @@ SDL_Texture* BannerOf(const char* text, int size) {
 }
 
 // Where a banner goes on the field: its corner or middle, a margin in from the field's edges.
-enum class Place { kTopLeft, kTopRight, kTopMiddle, kMiddle, kBelowMiddle, kBottomMiddle, kFoot };
+enum class Place { kTopLeft, kTopRight, kTopMiddle, kMiddle, kBelowMiddle, kBottomMiddle, kFoot, kAbovePanels, kInPanel };
 
 SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place place, int line = 0) {
   SDL_Texture* banner = BannerOf(text, size);
@@ -69,6 +70,11 @@ SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place plac
   int height = 0;
   if (!banner || SDL_QueryTexture(banner, nullptr, nullptr, &width, &height) != 0) return {0, 0, 0, 0};
   const int margin = std::max(2, field.height / 60);
+  // A line wider than the field is narrowed to fit it.
+  if (width > field.width - 2 * margin && width > 0) {
+    height = height * (field.width - 2 * margin) / width;
+    width = field.width - 2 * margin;
+  }
   SDL_Rect to{0, 0, width, height};
   switch (place) {
     case Place::kTopLeft: to.x = field.x + margin; break;
@@ -80,6 +86,9 @@ SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place plac
     case Place::kBelowMiddle: to.y = field.y + field.height * 5 / 8 + line * height * 5 / 4; break;
     case Place::kBottomMiddle: to.y = field.y + field.height - margin - height * (2 - line); break;
     case Place::kFoot: to.y = field.y + field.height - margin - height * (1 + line); break;  // lines upwards
+    // The score panels take the field's bottom 60 rows of 640.
+    case Place::kAbovePanels: to.y = field.y + field.height * 574 / 640 - height; break;
+    case Place::kInPanel: to.y = field.y + margin + line * height * 9 / 8; break;
     default: to.y = field.y + margin + line * height; break;
   }
   SDL_RenderCopy(backend.renderer, banner, nullptr, &to);
@@ -136,7 +145,7 @@ void DrawReplay(const FieldOnScreen& field, const Comforts& comforts) {
   Draw(field, Translated(marker), size, Place::kTopLeft);
   if (comforts.replay_ended) {
     Draw(field, Translated(OverlayText("リプレイ終了 — RETURNキーで終わる、またはウィンドウを閉じる")), size,
-         Place::kBottomMiddle);
+         Place::kAbovePanels);
   }
 }
 
@@ -213,19 +222,51 @@ void DrawField(const FieldOnScreen& field) {
   SDL_RenderCopy(backend.renderer, backend.back_buffer, nullptr, &to);
 }
 
-// The field dimmed, with "PAUSE" across its middle and the keys that work below it.
+// The field dimmed, with a panel across its top: "PAUSE", and the keys that work on this
+// target (a page has its button where a desktop has F11, and no Ctrl+Q).
 void DrawPause(const FieldOnScreen& field) {
+  static const char* const desktop[] = {OverlayText("P・Esc　つづける"), OverlayText("O　オプション"),
+                                        OverlayText("M　音のオン・オフ　－＝　音量"),
+                                        OverlayText("F11　フルスクリーン"), OverlayText("Ctrl+Q　やめる")};
+  static const char* const page[] = {OverlayText("P・Esc　つづける"), OverlayText("O　オプション"),
+                                     OverlayText("M　音のオン・オフ　－＝　音量"),
+                                     OverlayText("右上のボタン　フルスクリーン")};
+  const char* const* keys = desktop;
+  std::size_t count = sizeof desktop / sizeof desktop[0];
+  if (PlayedInAPage()) {
+    keys = page;
+    count = sizeof page / sizeof page[0];
+  }
+  const int big = std::max(8, field.height / 14);
+  const int small = std::max(8, field.height / 34);
+  int title_height = 0;
+  int line_height = 0;
+  if (SDL_Texture* banner = BannerOf("PAUSE", big)) SDL_QueryTexture(banner, nullptr, nullptr, nullptr, &title_height);
+  if (SDL_Texture* banner = BannerOf(Translated(keys[0]), small)) {
+    SDL_QueryTexture(banner, nullptr, nullptr, nullptr, &line_height);
+  }
+  const int margin = std::max(2, field.height / 60);
+  const int first_line = line_height > 0 ? (title_height + margin) / (line_height * 9 / 8) + 1 : 1;
+  const int panel_height = margin * 3 + (first_line + static_cast<int>(count)) * line_height * 9 / 8;
+
   const SDL_Rect over{field.x, field.y, field.width, field.height};
+  const SDL_Rect panel{field.x, field.y, field.width, std::min(field.height, panel_height)};
   SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, kPauseDimming);
   SDL_RenderFillRect(backend.renderer, &over);
+  SDL_SetRenderDrawColor(backend.renderer, 10, 14, 40, 150);
+  SDL_RenderFillRect(backend.renderer, &panel);
   SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_NONE);
-  Draw(field, "PAUSE", std::max(8, field.height / 9), Place::kMiddle);
-  const char* const keys[] = {OverlayText("P　つづける"), OverlayText("M　音のオン・オフ　－＝　音量"),
-                              OverlayText("F11　フルスクリーン"), OverlayText("Ctrl+Q　やめる")};
-  int line = 0;
-  for (const char* key : keys)
-    Draw(field, Translated(key), std::max(8, field.height / 30), Place::kBelowMiddle, line++);
+  Draw(field, "PAUSE", big, Place::kTopMiddle);
+  for (std::size_t line = 0; line < count; ++line) {
+    Draw(field, Translated(keys[line]), small, Place::kInPanel, first_line + static_cast<int>(line));
+  }
+}
+
+// On the title: how to open the options, in the corner the best run leaves free.
+void DrawOptionsHint(const FieldOnScreen& field, const Comforts& comforts) {
+  if (!comforts.title_shown || comforts.watching) return;
+  Draw(field, Translated(OverlayText("O：オプション")), std::max(8, field.height / 30), Place::kTopLeft);
 }
 
 }  // namespace
@@ -245,10 +286,17 @@ void ShowBackBuffer() {
     SDL_RenderClear(backend.renderer);
   }
   DrawField(field);
-  if (backend.paused) DrawPause(field);
+  if (OptionsOpen()) {
+    DrawOptions(field);
+  } else if (backend.paused) {
+    DrawPause(field);
+  }
   const Comforts& comforts = CurrentComforts();
-  DrawBest(field, comforts);
-  if (comforts.watching) DrawReplay(field, comforts);
+  if (!OptionsOpen()) {
+    DrawBest(field, comforts);
+    if (!backend.paused) DrawOptionsHint(field, comforts);
+    if (comforts.watching) DrawReplay(field, comforts);
+  }
   volume_on_window = VolumeVisible();
   if (volume_on_window) DrawVolume(field);
   notices_on_window = NoticesVisible();
@@ -313,6 +361,7 @@ WindowPicture ReadWindow() {
 SDL_Window* GameWindow() { return backend.window; }
 
 void StopDisplay() {
+  StopOptions();
   if (enlarged) SDL_DestroyTexture(enlarged);
   for (const Banner& banner : banners) SDL_DestroyTexture(banner.texture);
   banners.clear();

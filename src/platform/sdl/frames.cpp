@@ -49,6 +49,13 @@ void WaitUntil(std::uint64_t deadline) {
 }
 
 void HandleEvent(const SDL_Event& event) {
+  if (OptionsScreenTakes(event)) return;
+  // Escape in play pauses, as in most games, and goes on again, as P does (the game reads Escape
+  // only on its screens: in play it never sees it, and what it computes is the same).
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && (backend.in_play || backend.pause_asked)) {
+    if (!event.key.repeat) backend.pause_asked = !backend.pause_asked;
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT: backend.closed = true; break;
     case SDL_WINDOWEVENT:
@@ -81,6 +88,7 @@ void HandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKeyEvent(event.key); break;
+    case SDL_FINGERDOWN: TouchSeen(); break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
@@ -129,7 +137,7 @@ void WaitForMessage(std::uint64_t until = 0) {
 }
 
 // Paused by the player, or with the window in the background (unless the pad's Start went on).
-bool StandsStill() { return backend.pause_asked || (!backend.focused && !backend.background_play); }
+bool StandsStill() { return backend.pause_asked || OptionsOpen() || (!backend.focused && !backend.background_play); }
 
 // The game stands still inside its pump until the player resumes (the same key again) and the
 // window has the focus, or until the window is closed: no frame runs, the sound waits where
@@ -296,6 +304,7 @@ std::uint8_t PumpMessages(bool in_play) {
   }
   if (!waited_since_pump) platform::LetTheSystemRun();
   waited_since_pump = false;
+  backend.in_play = in_play;
   HandleEvents();
   if (PadAsksPause(in_play)) backend.pause_asked = true;
   // Paused, or while the window is in the background, the game stands still.

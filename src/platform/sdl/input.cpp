@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/common/input_texts.h"
 #include "platform/common/replay_file.h"
 #include "platform/common/settings.h"
+#include "platform/os/touch.h"
 #include "platform/sdl/backend_state.h"
 
 namespace sdl_backend {
@@ -35,7 +37,7 @@ bool fast_forward_held = false;
 // The keys that work the window and the sound rather than the game, at any moment (on the
 // screens, in play, paused, watching a replay). The one list of them: what they do, and which
 // keys a player cannot bind to the game's actions.
-enum class Command { kQuit, kFullScreen, kPause, kMute, kQuieter, kLouder, kFastForward };
+enum class Command { kQuit, kFullScreen, kPause, kMute, kQuieter, kLouder, kFastForward, kOptions };
 struct PlayersKey {
   SDL_Keycode key;
   Uint16 with;      // a modifier the key needs (Ctrl+Q); 0: the key alone
@@ -56,6 +58,7 @@ constexpr PlayersKey kPlayersKeys[] = {
     {SDLK_PLUS, 0, 0, Command::kLouder},
     {SDLK_KP_PLUS, 0, 0, Command::kLouder},
     {SDLK_TAB, 0, 0, Command::kFastForward},  // held while a replay is watched
+    {SDLK_o, 0, KMOD_CTRL | KMOD_ALT | KMOD_GUI, Command::kOptions},
 };
 
 const PlayersKey* PlayersKeyOf(const SDL_KeyboardEvent& key) {
@@ -88,6 +91,7 @@ bool PlayerCommand(const SDL_KeyboardEvent& key) {
     case Command::kQuieter: StepVolume(-1); break;
     case Command::kLouder: StepVolume(+1); break;
     case Command::kFastForward: break;  // held, not pressed: FastForwardHeld
+    case Command::kOptions: break;  // the options screen takes it first (options_screen.cpp)
   }
   return true;
 }
@@ -157,6 +161,14 @@ void StartInput() {
       }
     }
   }
+  backend.touch = backend.touch || PlayedByTouch();
+  NameTheInput(InputNames::Of(CurrentSettings(), backend.touch));
+}
+
+void TouchSeen() {
+  if (backend.touch) return;
+  backend.touch = true;
+  NameTheInput(InputNames::Of(CurrentSettings(), true));
 }
 
 void HandleKeyEvent(const SDL_KeyboardEvent& key) {

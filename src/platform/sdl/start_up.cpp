@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/common/best_run.h"
+#include "platform/common/best_runs.h"
 #include "platform/common/command_line.h"
 #include "platform/common/data_folder.h"
 #include "platform/base/diagnostics.h"
@@ -16,6 +17,8 @@
 #include "platform/common/session.h"
 #include "platform/common/settings.h"
 #include "platform/os/console.h"
+#include "platform/os/install_hint.h"
+#include "platform/os/next_program.h"
 #include "platform/os/places.h"
 #include "platform/sdl/backend_state.h"
 
@@ -44,11 +47,27 @@ std::optional<std::string> ChooseDataFolder(const std::string& given) {
   if (std::optional<std::string> found = FirstHoldingGameFiles(places)) return found;
   std::string tried;
   for (const std::string& place : places) tried += (tried.empty() ? "" : ", ") + place;
-  Diagnose(
-      "the game's files (a folder file/ with its pictures) are in none of: %s; install the game (make install) or name "
-      "their folder with --data DIR",
-      tried.c_str());
+  Diagnose("the game's files (a folder file/ with its pictures) are in none of: %s; %s", tried.c_str(),
+           HowToPutTheFilesInPlace());
   return std::nullopt;
+}
+
+std::string data_folder;  // as chosen at the start
+
+// A best run chosen on the options screen is watched in a session of its own, and the game is
+// played again after it.
+void StartTheNextSession() {
+  std::vector<std::string> again{"--data", data_folder};
+  if (backend.options.no_settings) again.push_back("--no-settings");
+  if (backend.options.verbose) again.push_back("--verbose");
+  if (!backend.options.language.empty()) again.insert(again.end(), {"--lang", backend.options.language});
+  const std::string replay = TakeReplayAsked();
+  if (!replay.empty()) {
+    again.insert(again.end(), {"--replay", replay, "--then-play"});
+  } else if (!(backend.options.then_play && backend.options.session == SessionMode::kReplay)) {
+    return;
+  }
+  if (!StartProgramAgain(again)) Diagnose("cannot start the game again");
 }
 
 bool VerboseFromEnvironment() {
@@ -75,12 +94,14 @@ std::optional<int> Start(int argc, char** argv) {
   const std::optional<std::string> folder = sdl_backend::ChooseDataFolder(line.options.data_folder);
   if (!folder) return sdl_backend::kExitNoGameFiles;
   Inform("the game's files are in %s", folder->c_str());
+  sdl_backend::data_folder = *folder;
   SetDataFolder(*folder);
   SetCatalogueFolders(CatalogueFolders(*folder, sdl_backend::ExecutableFolder()));
   // A verified session reads and writes none of the player's files.
   const bool verifying = line.options.session == SessionMode::kVerify;
   LoadSettings(verifying || line.options.no_settings ? "" : UserSettingsFolder(), line.options);
   LoadBestRun(verifying ? "" : UserDataFolder());
+  LoadPlayersBestRuns(verifying ? "" : UserDataFolder());
   return StartSession(line.options);
 }
 
@@ -98,6 +119,7 @@ int ExitStatusAfter(int game_status) {
   if (backend.raised_first_copy) return 0;
   const int status = SessionExitStatus(game_status);
   if (status != 0) ShowWhereNoConsole(DiagnosedLines());
+  if (status == 0) sdl_backend::StartTheNextSession();
   return status;
 }
 

@@ -2,6 +2,7 @@
 // What the backend's tests and benchmarks reach beyond platform/platform.h. The game never
 // includes this header.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct SDL_Surface;
@@ -47,6 +48,11 @@ WindowPicture ReadWindow();
 // Calls `watcher` each time a pause begins, once the window shows it, with the game standing
 // still inside its pump (null: no more).
 void WatchPause(void (*watcher)());
+
+// The options screen: whether it is open, and the line under its rows (a hint, a refusal, a
+// warning), as last shown in the player's language.
+bool OptionsShown();
+std::string OptionsMessage();
 
 // The game's window (null without one).
 SDL_Window* GameWindow();

@@ -14,6 +14,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/game_texts.h"
+#include "platform/common/input_texts.h"
 #include "platform/common/language.h"
 #include "platform/common/settings.h"
 #include "platform/os/font.h"
@@ -403,7 +404,7 @@ void SetTextSize(int size) { sdl_backend::text_size = size; }
 void SetTextStyle(int style) { sdl_backend::text_style = style; }
 
 void DrawTextAt(int x, int y, const char* text, std::uint32_t color, std::uint32_t outline_color) {
-  sdl_backend::DrawText(x, y, Translated(text), color, outline_color);
+  sdl_backend::DrawText(x, y, ShownText(text), color, outline_color);
 }
 
 }  // namespace platform::impl

@@ -1,0 +1,9 @@
+#include "platform/os/touch.h"
+
+namespace platform {
+
+// A desktop is played with keys and pads; a touch is told by SDL when it comes.
+bool PlayedByTouch() { return false; }
+bool PlayedInAPage() { return false; }
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+// Where the game is played: on a touch screen, and in a browser's page, whose buttons stand for
+// the keys a desktop has for the window.
+namespace platform {
+
+// Whether the player's screen is a touch screen they play on (a phone or tablet's browser).
+bool PlayedByTouch();
+// Whether the game runs in a page: full screen, quitting and the options are the page's buttons.
+bool PlayedInAPage();
+
+}  // namespace platform
