@@ -44,7 +44,7 @@ running() { kill -0 "$game_pid" 2>/dev/null; }
 # Sets $window to the game's window once it shows; gives up early if the game has ended.
 window=""
 window_or_end() {
-  window=$(xdotool search --onlyvisible --name '^VOLUKIRA!$' | head -n 1)
+  window=$(timeout 10 xdotool search --onlyvisible --name '^VOLUKIRA!$' | head -n 1)
   [ -n "$window" ] || ! running
 }
 # Starts Xvfb with a screen of $1 (WIDTHxHEIGHT) on a display it picks, and points the game at it.

@@ -59,11 +59,33 @@ struct GameRun {
 
 // Runs the game with `words` from `folder` (the dummy drivers come from the test's environment).
 // After `seconds`, when given, it is asked to end as when its window is closed.
+// Waits (a minute at most) until the process catches SIGTERM, as /proc says (SigCgt), or has ended.
+void WaitUntilTheGameCatchesSigterm(pid_t child) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    std::string line;
+    bool catches = false;
+    bool found = false;
+    while (std::getline(status, line)) {
+      if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) return;  // ended
+      if (line.rfind("SigCgt:", 0) != 0) continue;
+      found = true;
+      catches = (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    if (!found || catches) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 GameRun RunGame(const std::vector<std::string>& words, const std::filesystem::path& folder, double seconds = 0) {
   const pid_t child = StartGame(words, folder);
   int status = -1;
   if (child > 0) {
     if (seconds > 0) {
+      // Played for `seconds` from the moment the game hears SIGTERM as a player closing the
+      // window (SDL catches it once started): on a busy machine the start may take a while.
+      WaitUntilTheGameCatchesSigterm(child);
       std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
       kill(child, SIGTERM);
     }
