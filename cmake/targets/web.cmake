@@ -20,8 +20,6 @@ set(VOLUKIRA_INSTALL_CATALOGUES OFF)
 
 set(VOLUKIRA_OS_POSIX_FILES ON)
 macro(volukira_target_os library)
-  # And what the page may read of the game (os/web/page_readings.cpp).
-  target_sources(${library} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/os/web/page_readings.cpp)
 endmacro()
 
 macro(volukira_target_sdl library)

@@ -220,12 +220,12 @@ class RefusedKeysTest : public FilesTest {
  protected:
   void BeforeArguments() override {
     std::string go_on;
-    for (const char letter : std::string("ABCDEFGHIJKLNOQRSTUV")) {  // twenty letters, M and P aside
+    for (const char letter : std::string("ABCDEFGHIJKLNQRSTUVW")) {  // twenty letters, M, O and P aside
       go_on += std::string(go_on.empty() ? "" : ", ") + '"' + letter + '"';
     }
     Write("config/volukira/settings.toml",
           "[keys]\n"
-          "jump = [\"P\", \"Pause\", \"M\", \"-\", \"=\", \"+\", \"Keypad -\", \"Keypad +\", \"Tab\", \"F11\", \"1\"]\n"
+          "jump = [\"P\", \"Pause\", \"M\", \"-\", \"=\", \"+\", \"Keypad -\", \"Keypad +\", \"Tab\", \"F11\", \"O\", \"1\"]\n"
           "go_on = [\"1\", " +
               go_on + "]\n");
   }
@@ -239,21 +239,21 @@ class RefusedKeysTest : public FilesTest {
 
 TEST_F(RefusedKeysTest, ThePlayersOwnKeysAreRefusedAKeyBoundTwiceAndAListTooLongAreSaid) {
   const std::string file = PathOf("config/volukira/settings.toml");
-  for (const char* name : {"P", "Pause", "M", "-", "=", "+", "Keypad -", "Keypad +", "Tab", "F11"}) {
+  for (const char* name : {"P", "Pause", "M", "-", "=", "+", "Keypad -", "Keypad +", "Tab", "F11", "O"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(said_.find(file + ":2: keys.jump: \"" + name + "\" is kept for the window and the sound"),
               std::string::npos)
         << said_;
   }
   EXPECT_NE(said_.find(file + ":3: keys.go_on: \"1\" is bound already, to keys.jump"), std::string::npos) << said_;
-  EXPECT_NE(said_.find(file + ":3: keys.go_on: more than 16 keys; \"S\" and the rest are left out"), std::string::npos)
+  EXPECT_NE(said_.find(file + ":3: keys.go_on: more than 16 keys; \"T\" and the rest are left out"), std::string::npos)
       << said_;
   const struct {
     SDL_Scancode key;
     int reads_as;
   } cases[] = {
       {SDL_SCANCODE_1, kKeySpace}, {SDL_SCANCODE_SPACE, 0},      {SDL_SCANCODE_MINUS, 0},      {SDL_SCANCODE_M, 0},
-      {SDL_SCANCODE_TAB, 0},       {SDL_SCANCODE_A, kKeyReturn}, {SDL_SCANCODE_R, kKeyReturn}, {SDL_SCANCODE_S, 0},
+      {SDL_SCANCODE_TAB, 0},       {SDL_SCANCODE_A, kKeyReturn}, {SDL_SCANCODE_S, kKeyReturn}, {SDL_SCANCODE_T, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(c.key));

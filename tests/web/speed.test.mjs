@@ -26,7 +26,7 @@ after(async () => {
 });
 
 // The game's frames a wall-clock second in a page of this size, once play has begun (the page's
-// count of the game's frames: os/web/page_readings.cpp), the angel leaping all along; and the canvas.
+// count of the game's frames: os/web/graphics.cpp), the angel leaping all along; and the canvas.
 // (A recorded session watched in the page would do as well, but for the screens before play: the
 // page replays each of their recorded pumps in a turn of its own, far slower than the desktop.)
 async function framesASecond(viewport) {

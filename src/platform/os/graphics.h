@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace platform {
 
@@ -14,5 +15,9 @@ void PrepareForDisplay();
 // which scales its canvas to the box it gives the field): how many times the field's size that
 // surface should be, as the system last chose. 0 where the window's own size rules (the desktop).
 int FieldSurfaceFactor();
+
+// Where the page around the game may read how far it has run (the browser's bench and tests count
+// its updates): the game's frame count, from the moment the window is opened. Elsewhere nothing.
+void LetThePageReadFrameCount(const std::int32_t* frame_count);
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/field_scaling.h"
+#include "platform/common/session.h"
 #include "platform/common/settings.h"
 #include "platform/os/graphics.h"
 #include "platform/os/instance_lock.h"
@@ -302,6 +303,7 @@ int InitializeMedia() {
   }
   PrepareForDisplay();    // may set the environment: before any other thread reads it
   StartLookingForFont();
+  LetThePageReadFrameCount(platform::WatchedGame().frame_count);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   knock_event = SDL_RegisterEvents(1);
   if (knock_event != static_cast<Uint32>(-1)) HearKnocks(PostKnock);

@@ -24,4 +24,7 @@ void PrepareForDisplay() { setenv("XCOMPOSEFILE", "/dev/null", 0); }
 // The window's size rules: the field is scaled into it (sdl/display.cpp).
 int FieldSurfaceFactor() { return 0; }
 
+// No page around the game: nothing reads its frame count.
+void LetThePageReadFrameCount(const std::int32_t*) {}
+
 }  // namespace platform

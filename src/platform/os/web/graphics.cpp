@@ -22,4 +22,16 @@ void PrepareForDisplay() {}
 // canvas then draws no more pixels than the field needs, and no texture on the way to it.
 int FieldSurfaceFactor() { return volukira_canvas_factor(); }
 
+namespace {
+const std::int32_t* page_frame_count = nullptr;
+}  // namespace
+
+void LetThePageReadFrameCount(const std::int32_t* frame_count) { page_frame_count = frame_count; }
+
 }  // namespace platform
+
+// The game's frame count (the frames of play run since the game started, as the game keeps it),
+// which the page reads; -1 before the window is opened.
+extern "C" EMSCRIPTEN_KEEPALIVE std::int32_t volukira_frame_count() {
+  return platform::page_frame_count ? *platform::page_frame_count : -1;
+}

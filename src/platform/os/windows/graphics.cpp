@@ -11,4 +11,7 @@ void PrepareForDisplay() {}
 // The window's size rules: the field is scaled into it (sdl/display.cpp).
 int FieldSurfaceFactor() { return 0; }
 
+// No page around the game on Windows: nothing reads its frame count.
+void LetThePageReadFrameCount(const std::int32_t*) {}
+
 }  // namespace platform

@@ -2,7 +2,8 @@
 
 namespace platform {
 
-// A desktop is played with keys and pads; a touch is told by SDL when it comes.
+// Windows is played with keys and pads, whatever its screen; a tablet's touch, if the player
+// plays with it, is told by SDL when it comes (sdl/input.cpp).
 bool PlayedByTouch() { return false; }
 bool PlayedInAPage() { return false; }
 
