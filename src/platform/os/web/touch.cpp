@@ -2,17 +2,17 @@
 
 #include <emscripten.h>
 
+// As the page decides to show its pads: a device with a touch screen, or a coarse pointer.
+// clang-format off: JavaScript, which clang-format would take apart as C++.
+EM_JS(int, volukira_played_by_touch, (), {
+  return (navigator.maxTouchPoints > 0 ||
+          (typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches)) ? 1 : 0;
+});
+// clang-format on
+
 namespace platform {
 
-// As the page decides to show its pads: a device with a touch screen, or a coarse pointer.
-bool PlayedByTouch() {
-  // clang-format off: JavaScript, which clang-format would take apart as C++.
-  return EM_ASM_INT({
-    return (navigator.maxTouchPoints > 0 ||
-            (typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches)) ? 1 : 0;
-  }) != 0;
-  // clang-format on
-}
+bool PlayedByTouch() { return volukira_played_by_touch() != 0; }
 
 bool PlayedInAPage() { return true; }
 
