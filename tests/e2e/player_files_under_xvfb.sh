@@ -34,6 +34,15 @@ start_game() {
   game_pid=$!
   window=""
   within 200 window_or_end
+  # On a busy machine the X server now and then refuses a connection: the game says so and ends.
+  # That is the server's doing, not the game's: it is started once more.
+  if [ -z "$window" ] && grep -q 'no video' "$work/game.log"; then
+    wait "$game_pid"
+    cat "$work/game.log" >>"$work/refused.log"
+    "$game" --lang en "$@" 2>"$work/game.log" &
+    game_pid=$!
+    within 200 window_or_end
+  fi
   [ -n "$window" ] || fail "$case: no window appeared within 20 s"
   within 100 eval '[ "$(pixel 320 320)" != 000000 ]' || fail "$case: the title did not show"
 }
