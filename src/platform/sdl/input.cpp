@@ -144,8 +144,8 @@ void StartInput() {
         Diagnose("%s:%d: keys.%s: \"%s\" is bound already, to keys.%s; it stays there", file.c_str(), binding.line,
                  kActionNames[action], name.c_str(), kActionNames[already]);
       } else if (taken == kMostKeysPerAction) {
-        Diagnose("%s:%d: keys.%s: more than %zu keys; \"%s\" and the rest are left out", file.c_str(), binding.line,
-                 kActionNames[action], kMostKeysPerAction, name.c_str());
+        Diagnose("%s:%d: keys.%s: more than %d keys; \"%s\" and the rest are left out", file.c_str(), binding.line,
+                 kActionNames[action], static_cast<int>(kMostKeysPerAction), name.c_str());
         break;
       } else {
         Bind(key, kActionBits[action]);
