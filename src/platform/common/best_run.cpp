@@ -70,22 +70,14 @@ bool OfferRun(int souls, const std::string& date) {
   kept = {souls, date};
   if (file.empty()) return true;
   const std::string text = FormatBestRun(kept);
-  std::error_code error;
-  std::filesystem::create_directories(PathOf(file).parent_path(), error);
   std::string why;
-  if ((error || !WriteFileWhole(file, std::vector<std::uint8_t>(text.begin(), text.end()), why)) && !told_unwritable) {
+  if (!WritePlayersFile(file, std::vector<std::uint8_t>(text.begin(), text.end()), why) && !told_unwritable) {
     told_unwritable = true;
-    ComplainUnwritable(file, "the best run", error ? error.message() : why);
+    ComplainUnwritable(file, "the best run", why);
   }
   return true;
 }
 
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  char day[16] = "1970-01-01";
-  if (local) std::strftime(day, sizeof day, "%Y-%m-%d", local);
-  return day;
-}
+std::string Today() { return LocalTimeNow("%Y-%m-%d"); }
 
 }  // namespace platform

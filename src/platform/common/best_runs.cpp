@@ -8,6 +8,7 @@
 
 #include "platform/common/data_folder.h"
 #include "platform/base/diagnostics.h"
+#include "platform/common/player_files.h"
 #include "platform/common/replay_file.h"
 #include "platform/os/files.h"
 
@@ -118,7 +119,7 @@ std::optional<std::size_t> BestRuns::Offer(int souls, const std::string& played,
       path = PathOf(folder_) / PathOf(RunFileName(played).insert(19, "-" + std::to_string(again)));
     }
     run.path = path.u8string();
-    if (!WriteFileWhole(run.path, replay, error)) return std::nullopt;
+    if (!WritePlayersFile(run.path, replay, error)) return std::nullopt;
   }
   runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(*place), run);
   if (runs_.size() > kKept) {
@@ -140,12 +141,6 @@ void LoadPlayersBestRuns(const std::string& data_folder) {
   for (const std::string& problem : problems) Diagnose("%s", problem.c_str());
 }
 
-std::string Now() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  char stamp[32] = "1970-01-01 00:00:00";
-  if (local) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", local);
-  return stamp;
-}
+std::string Now() { return LocalTimeNow("%Y-%m-%d %H:%M:%S"); }
 
 }  // namespace platform

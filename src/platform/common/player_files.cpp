@@ -1,6 +1,11 @@
 #include "platform/common/player_files.h"
 
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/base/diagnostics.h"
+#include "platform/common/data_folder.h"
 #include "platform/os/files.h"
 
 namespace platform {
@@ -31,6 +36,27 @@ void ComplainAboutContents(const std::string& file, const std::vector<std::strin
 
 void ComplainUnwritable(const std::string& file, const char* what, const std::string& why) {
   ComplainAboutFile(FileComplaint::kUnwritable, file, std::string("cannot write ") + what + " " + file + ": " + why);
+}
+
+bool WritePlayersFile(const std::string& file, const std::vector<std::uint8_t>& bytes, std::string& why) {
+  std::error_code error;
+  std::filesystem::create_directories(PathOf(file).parent_path(), error);
+  if (error) {
+    why = error.message();
+    return false;
+  }
+  return WriteFileWhole(file, bytes, why);
+}
+
+std::string LocalTimeNow(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  std::tm start{};
+  start.tm_year = 70;
+  start.tm_mday = 1;
+  char text[64] = "";
+  std::strftime(text, sizeof text, format, local ? local : &start);
+  return text;
 }
 
 }  // namespace platform

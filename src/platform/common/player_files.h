@@ -29,4 +29,12 @@ void ComplainAboutContents(const std::string& file, const std::vector<std::strin
 // "cannot write <what> <file>: <why>", on standard error and in the window.
 void ComplainUnwritable(const std::string& file, const char* what, const std::string& why);
 
+// Writes `bytes` as the whole of `file`, making its folder first: true when written, else false
+// with why in `why`.
+bool WritePlayersFile(const std::string& file, const std::vector<std::uint8_t>& bytes, std::string& why);
+
+// The local time now, written by strftime's `format` ("%Y-%m-%d"); the first day of 1970 in the
+// same form when the clock cannot be read.
+std::string LocalTimeNow(const char* format);
+
 }  // namespace platform

@@ -333,16 +333,14 @@ void SaveChangedSettings() {
   if (!changed || file.empty()) return;
   changed = false;
   const std::string text = FormatSettings(kept);
-  std::error_code error;
-  std::filesystem::create_directories(PathOf(file).parent_path(), error);
   std::string why;
-  if (!error && WriteFileWhole(file, std::vector<std::uint8_t>(text.begin(), text.end()), why)) {
+  if (WritePlayersFile(file, std::vector<std::uint8_t>(text.begin(), text.end()), why)) {
     Inform("settings written to %s", file.c_str());
     return;
   }
   if (told_unwritable) return;
   told_unwritable = true;
-  ComplainUnwritable(file, "the settings", error ? error.message() : why);
+  ComplainUnwritable(file, "the settings", why);
 }
 
 }  // namespace platform
