@@ -19,7 +19,6 @@ game_pid=$!
 within 300 window_or_end
 [ -n "$window" ] || fail "no window titled VOLUKIRA! appeared"
 window_pixel() { "$x_window" pixel "$window" "$1" "$2"; }
-press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"; }
 within 200 eval '[ "$(window_pixel 320 320)" != 000000 ]' || fail "the title did not show"
 press Return
 within 100 eval '[ "$(window_pixel 20 20)" = ffffff ]' || fail "Return on the title did not show the instructions"
@@ -42,11 +41,7 @@ new_picture() {
 within 200 new_picture || fail "play showed only ${#pictures[@]} different pictures"
 xdotool keyup Right
 xdotool key ctrl+q
-within 200 eval '! running' || fail "the game still runs 20 s after Ctrl+Q"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status after Ctrl+Q, not 0"
+ends_with_status_0 "Ctrl+Q"
 
 dropped=$(sed -n 's/^.*: \([0-9]*\) frames of play were not drawn, to keep time$/\1/p' "$work/game.log")
 [ -n "$dropped" ] && ((dropped > 0)) || fail "the game dropped no frame with every present 40 ms late"

@@ -20,7 +20,6 @@ folder="$XDG_CONFIG_HOME/volukira"
 data="$XDG_DATA_HOME/volukira"
 # Every tool that talks to the X server is given a bound of its own: a hung one fails the case.
 pixel() { timeout 10 "$x_window" pixel "$window" "$1" "$2"; }
-press() { timeout 10 xdotool keydown "$1" && sleep 0.1 && timeout 10 xdotool keyup "$1"; }
 # How many near-white pixels the foot of the field holds (where a notice is written).
 foot_ink() {
   timeout 20 import -window "$window" "$work/foot.png" 2>/dev/null &&
@@ -48,11 +47,7 @@ start_game() {
 }
 close_game() {
   timeout 10 "$x_window" close "$window" || fail "$case: could not ask the window to close"
-  within 200 eval '! running' || fail "$case: the game still runs 20 s after its window was closed"
-  wait "$game_pid"
-  local status=$?
-  game_pid=""
-  [ "$status" -eq 0 ] || fail "$case: the game ended with status $status"
+  ends_with_status_0 "its window was closed ($case)"
 }
 
 # The foot of the title with good files, to compare with.

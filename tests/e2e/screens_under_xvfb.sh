@@ -53,7 +53,6 @@ within 150 frame_on_screen || fail "the window's frame is not on the screen: $(x
 xdotool windowactivate --sync "$window" || fail "could not activate the window"
 screen_pixel() { "$x_window" pixel "$root" "$1" "$2"; }
 window_pixel() { "$x_window" pixel "$window" "$1" "$2"; }
-press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"; }
 # The title is shown once the game has loaded what it needs: until then the window is black.
 within 200 eval '[ "$(window_pixel 320 320)" != 000000 ]' || fail "the title did not show"
 shot 1-title-window
@@ -129,11 +128,7 @@ for _ in 1 2 3; do xdotool keydown j && sleep 0.3 && xdotool keyup j; done
 shot 8-play-fullscreen
 
 xdotool key ctrl+q
-within 200 eval '! running' || fail "the game still runs 20 s after Ctrl+Q"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status after Ctrl+Q, not 0"
+ends_with_status_0 "Ctrl+Q"
 verified=$(SDL_VIDEODRIVER=dummy "$game" --verify "$work/run.vkr" 2>&1)
 [[ "$verified" == *", the same" ]] || fail "the session recorded until Ctrl+Q does not verify: $verified"
 kept="$XDG_CONFIG_HOME/volukira/settings.toml"

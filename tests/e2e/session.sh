@@ -41,6 +41,16 @@ within() {
   return 1
 }
 running() { kill -0 "$game_pid" 2>/dev/null; }
+# A player's press: the key held for a tenth of a second.
+press() { timeout 10 xdotool keydown "$1" && sleep 0.1 && timeout 10 xdotool keyup "$1"; }
+# The game, asked to end by what $1 says, ends within 20 s with status 0.
+ends_with_status_0() {
+  within 200 eval '! running' || fail "the game still runs 20 s after $1"
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game ended with status $status after $1, not 0"
+}
 # Sets $window to the game's window once it shows; gives up early if the game has ended.
 window=""
 window_or_end() {

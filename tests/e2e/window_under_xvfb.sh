@@ -34,7 +34,6 @@ windows=$(xdotool search --name '^VOLUKIRA!$' | wc -l)
 # instructions' white page, and in play the light plates of the HUD in both bottom corners.
 pixel() { "$x_window" pixel "$window" "$1" "$2"; }
 light() { local c; c=$(pixel "$1" "$2") && (( 16#${c:0:2} > 160 && 16#${c:2:2} > 160 && 16#${c:4:2} > 160 )); }
-press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"; }
 xdotool windowfocus --sync "$window" || fail "could not focus the window"
 within 150 eval '! light 20 630' || fail "the title does not show: $(pixel 20 630) at (20, 630)"
 press Return
@@ -43,9 +42,5 @@ within 150 eval '[ "$(pixel 20 20)" = ffffff ]' || fail "Return on the title did
 within 150 eval 'press Return; light 20 630 && light 590 632' || fail "Return on the instructions did not start play"
 
 "$x_window" close "$window" || fail "could not ask the window to close"
-within 200 eval '! running' || fail "the game still runs 20 s after its window was closed"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status after its window was closed, not 0"
+ends_with_status_0 "its window was closed"
 echo "window opened, second copy handed over to it, title, instructions and play shown, closed with status 0"

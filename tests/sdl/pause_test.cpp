@@ -172,6 +172,22 @@ TEST_F(PauseTest, KeysTappedWhilePausedAreForgottenKeysHeldCount) {
   EXPECT_EQ(IsKeyDown(kKeyLeft), 1);
 }
 
+// A key tapped as the window gets the focus back, in the same batch of messages (a busy machine
+// hands them over together), counts: the title goes on; one tapped in the background does not.
+TEST_F(PauseTest, AKeyTappedAsTheFocusReturnsCounts) {
+  while_paused = [] {
+    TapKey(SDL_SCANCODE_SPACE);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    TapKey(SDL_SCANCODE_RETURN);
+  };
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(IsKeyDown(kKeyReturn), 1) << "the press after the focus came back";
+  EXPECT_EQ(IsKeyDown(kKeySpace), 0) << "the press made in the background";
+}
+
 // Closing the window or Ctrl+Q ends a pause, and the game.
 TEST_F(PauseTest, CtrlQWhilePausedEndsTheGame) {
   while_paused = [] { PushKey(SDL_SCANCODE_Q, true, KMOD_LCTRL); };

@@ -97,13 +97,20 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
-// Handles every message waiting: the window's, the keyboard's and the gamepads'.
-void HandleEvents() {
+// Paused by the player, or with the window in the background (unless the pad's Start went on).
+bool StandsStill() { return backend.pause_asked || OptionsOpen() || (!backend.focused && !backend.background_play); }
+
+// Handles every message waiting: the window's, the keyboard's and the gamepads'. Standing still,
+// only until the message that ends it: those after it (a key pressed as soon as the window has
+// the focus again) wait for the next pump, so that they are not forgotten with the
+// presses made while the game stood still.
+void HandleEvents(bool standing_still = false) {
   SDL_Event event;
   FollowSurfaceSize();
   SDL_PumpEvents();
   // Every message there is now, not only those before SDL's last mark of a poll cycle.
-  while (!backend.closed && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+  while (!backend.closed && !(standing_still && !StandsStill()) &&
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     HandleEvent(event);
   }
   // The screens present nothing while they wait: what the backend shows over the field comes
@@ -136,9 +143,6 @@ void WaitForMessage(std::uint64_t until = 0) {
   if (!platform::SleepUntilMessage(milliseconds)) SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
-// Paused by the player, or with the window in the background (unless the pad's Start went on).
-bool StandsStill() { return backend.pause_asked || OptionsOpen() || (!backend.focused && !backend.background_play); }
-
 // The game stands still inside its pump until the player resumes (the same key again) and the
 // window has the focus, or until the window is closed: no frame runs, the sound waits where
 // it was, and the window shows the last frame dimmed with "PAUSE" over it.
@@ -151,7 +155,7 @@ void StandStill() {
   // A second copy's knock comes as a message too.
   while (!backend.closed && StandsStill()) {
     WaitForMessage();
-    HandleEvents();
+    HandleEvents(true);
   }
   backend.paused = false;
   backend.pause_asked = false;

@@ -96,9 +96,7 @@ void PauseSound(bool paused) {
   if (paused) {
     Mix_Pause(-1);
     Mix_PauseMusic();
-    SDL_PauseAudio(1);
   } else {
-    SDL_PauseAudio(0);
     Mix_Resume(-1);
     Mix_ResumeMusic();
   }
