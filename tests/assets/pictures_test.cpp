@@ -1,6 +1,7 @@
 // The committed pictures, checked as the game draws them: tile layouts, the colour key with
 // hard edges, the backdrop's size, pictures free of the key, calm places under the texts,
-// the icon the program carries and the desktop icons drawn from the same design.
+// the icon the program carries, the desktop icons drawn from the same design and the pictures of
+// the Windows installer's pages.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -35,7 +37,8 @@ class Picture {
     surface_.reset(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB24, 0));
     SDL_FreeSurface(decoded);
   }
-  static Picture Load(const std::string& name) { return Picture(IMG_Load(("file/" + name).c_str())); }
+  static Picture Load(const std::string& name) { return LoadPath("file/" + name); }
+  static Picture LoadPath(const std::string& path) { return Picture(IMG_Load(path.c_str())); }
 
   bool Loaded() const { return surface_ != nullptr; }
   int Width() const { return surface_->w; }
@@ -349,5 +352,71 @@ TEST(DesktopIcon, TheLargestAreThe64EnlargedInWholeBlocks) {
     EXPECT_EQ(differing, 0) << size;
   }
 }
+
+struct InstallerPicture {
+  const char* name;  // under data/installer/
+  int w, h;
+};
+
+// The header of the installer's pages and the side picture of its welcome and finish pages, at the
+// sizes of their places at 96 dpi.
+const InstallerPicture kInstallerPictures[] = {{"header.bmp", 150, 57}, {"side.bmp", 164, 314}};
+
+class InstallerPictureTest : public testing::TestWithParam<InstallerPicture> {};
+
+std::uint32_t LittleEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + i];
+  return v;
+}
+
+// What the installer's Modern UI loads (through Windows' LoadImage): a BMP with a plain
+// BITMAPINFOHEADER, 24 bits a pixel, uncompressed, rows from the bottom.
+TEST_P(InstallerPictureTest, IsAnUncompressed24BitBmpOfItsPlace) {
+  const InstallerPicture p = GetParam();
+  std::ifstream in(std::string("data/installer/") + p.name, std::ios::binary);
+  const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(b.size(), 54u) << p.name;
+  EXPECT_EQ(b[0], 'B');
+  EXPECT_EQ(b[1], 'M');
+  EXPECT_EQ(LittleEndian(b, 2, 4), b.size()) << "the file's size as written in it";
+  EXPECT_EQ(LittleEndian(b, 14, 4), 40u) << "the header is a BITMAPINFOHEADER";
+  EXPECT_EQ(LittleEndian(b, 18, 4), static_cast<std::uint32_t>(p.w));
+  EXPECT_EQ(LittleEndian(b, 22, 4), static_cast<std::uint32_t>(p.h)) << "positive: rows from the bottom";
+  EXPECT_EQ(LittleEndian(b, 26, 2), 1u) << "planes";
+  EXPECT_EQ(LittleEndian(b, 28, 2), 24u) << "bits a pixel";
+  EXPECT_EQ(LittleEndian(b, 30, 4), 0u) << "BI_RGB: uncompressed";
+  const std::size_t row = (3 * static_cast<std::size_t>(p.w) + 3) / 4 * 4;
+  EXPECT_EQ(b.size(), LittleEndian(b, 10, 4) + row * p.h) << "the pixels fill the rest of the file";
+}
+
+// A painted scene, as the game's skies are: every pixel drawn (no key colour), in the many colours of
+// soft light, lighter at the top (heaven) than at the bottom.
+TEST_P(InstallerPictureTest, IsAPaintedSkyWithoutAKeyPixel) {
+  const InstallerPicture p = GetParam();
+  const Picture picture = Picture::LoadPath(std::string("data/installer/") + p.name);
+  ASSERT_TRUE(picture.Loaded()) << IMG_GetError();
+  ASSERT_EQ(picture.Width(), p.w);
+  ASSERT_EQ(picture.Height(), p.h);
+  EXPECT_EQ(picture.Count(0, 0, p.w, p.h, IsKey), 0);
+  std::set<int> colours;
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x)
+      colours.insert(picture.At(x, y).r << 16 | picture.At(x, y).g << 8 | picture.At(x, y).b);
+  }
+  EXPECT_GT(colours.size(), 1000u) << "a flat picture, not a painted sky";
+  const auto mean_luma = [&](int y0) {
+    long sum = 0;
+    for (int x = 0; x < p.w; ++x) sum += Luma(picture.At(x, y0));
+    return sum / static_cast<double>(p.w);
+  };
+  EXPECT_GT(mean_luma(0), mean_luma(p.h - 1) + 20.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, InstallerPictureTest, testing::ValuesIn(kInstallerPictures),
+                         [](const testing::TestParamInfo<InstallerPicture>& info) {
+                           std::string name = info.param.name;
+                           return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, as a player without administrator rights uses it:
+#   0. Started without /S, its welcome page shows the game's side picture and its next page the
+#      game's header, pixel for pixel as the asset generator painted them (data/installer/); Cancel
+#      and Yes end it without installing anything. The pages' screenshots are left in SHOTS.
 #   1. /S installs the zip's files, and only them (besides uninstall.exe), in the player's
 #      %LOCALAPPDATA%\Programs, with a Start-menu shortcut that starts it and the uninstaller listed
 #      under HKCU\...\Uninstall; the installed game starts and plays a recorded session the same;
@@ -8,13 +11,15 @@
 #      aside), the player's settings folder untouched.
 #   2. Files of the player's own put in the game's folders, an install over the install, then /S
 #      uninstall: exactly the player's files stay, with the folders they are in.
-# Usage: installer.sh SETUP.EXE [ZIP]   (the zip defaults to the one beside SETUP.EXE)
+# Usage: installer.sh SETUP.EXE [ZIP [SHOTS]]   (the zip defaults to the one beside SETUP.EXE, the
+#   screenshots to a folder taken away at the end)
 # WINEPREFIX, if set, is the Wine folder to use (with the X display wine_folder.sh made for it, if
 # any); otherwise a throw-away one is made and removed. Without DISPLAY, a virtual X server of its own.
 set -uo pipefail
-[ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 SETUP.EXE [ZIP]" >&2; exit 2; }
+[ $# -ge 1 ] && [ $# -le 3 ] || { echo "usage: $0 SETUP.EXE [ZIP [SHOTS]]" >&2; exit 2; }
 setup=$(realpath "$1")
 zip=$(realpath "${2:-${1%-setup.exe}.zip}")
+shots=$([ $# -lt 3 ] || realpath -m "$3")
 cd "$(dirname "$0")/../.."   # the repository root, for the recorded sessions
 [ -f "$setup" ] && [ -f "$zip" ] || { echo "FAILED: no $setup or no $zip" >&2; exit 1; }
 version=$(basename "$zip" | sed -n 's/^volukira-\(.*\)-windows-x64\.zip$/\1/p')
@@ -34,6 +39,27 @@ unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\volukira'
 
+# Waits up to $1 seconds for the command after it to succeed, trying it every fifth of a second.
+within_seconds() {
+  local until=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $until ] || return 1
+    sleep 0.2
+  done
+}
+
+# Ends what the test started: the game (if a failed check left it running), a throw-away prefix's
+# Wine, the virtual X server.
+close() {
+  [ -z "${gui:-}" ] || kill -9 "$gui" 2> /dev/null
+  [ -z "${game:-}" ] || kill -9 "$game" 2> /dev/null
+  [ -z "${scratch_prefix:-}" ] || wineserver -k 2> /dev/null
+  [ -z "${xvfb:-}" ] || { kill "$xvfb"; wait "$xvfb" 2> /dev/null; }
+  rm -rf "$scratch"
+}
+trap close EXIT
+
 # The game's window goes to this X display, or to a virtual one of the test's own; Wine takes the
 # display when the prefix starts, so before any other Wine call.
 if [ -z "${DISPLAY:-}" ]; then
@@ -41,15 +67,9 @@ if [ -z "${DISPLAY:-}" ]; then
   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp > /dev/null 2>&1 &
   xvfb=$!
   exec 3>&-
-  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  within_seconds 10 test -s "$scratch/display" || { echo "FAILED: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(cat "$scratch/display")"
 fi
-close() {
-  [ -z "${scratch_prefix:-}" ] || wineserver -k 2> /dev/null
-  [ -z "${xvfb:-}" ] || { kill "$xvfb"; wait "$xvfb" 2> /dev/null; }
-  rm -rf "$scratch"
-}
-trap close EXIT
 
 failures=0
 fail() {
@@ -92,14 +112,10 @@ install() {
 }
 # The uninstaller copies itself to %TEMP% and returns at once; its copy deletes uninstall.exe and
 # takes the key away last: waits for both, a minute at most.
+uninstalled() { [ ! -e "$installed/uninstall.exe" ] && ! wine reg query "$key" > /dev/null 2>&1; }
 uninstall() {
   timeout 300 wine "$installed/uninstall.exe" /S || fail "$1: the uninstaller exited $?"
-  local tries=0
-  while [ -e "$installed/uninstall.exe" ] || wine reg query "$key" > /dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -le 120 ] || { fail "$1: the uninstaller did not finish in a minute"; return 1; }
-    sleep 0.5
-  done
+  within_seconds 60 uninstalled || { fail "$1: the uninstaller did not finish in a minute"; return 1; }
 }
 
 # A prefix shared with other tests must not hold the game installed already (an earlier run that
@@ -121,6 +137,47 @@ made_settings=0
 marker="$settings_unix/kept-by-the-uninstaller.txt"
 echo "the player's" > "$marker"
 snapshot before
+
+# 0. The pages of the installer started as a player starts it, with its pictures.
+[ -n "$shots" ] || shots=$scratch/shots
+rm -rf "$shots" && mkdir -p "$shots"
+# The page's screenshot $1 holds the picture data/installer/$2 at ($3, 0), pixel for pixel.
+shows() {
+  timeout 20 import -window "$page" "$shots/$1.png" 2> /dev/null &&
+    convert "$shots/$1.png" -crop "$(identify -format '%wx%h' "data/installer/$2")+$3+0" +repage "$scratch/$1-picture.png" &&
+    compare -metric AE "$scratch/$1-picture.png" "data/installer/$2" null: 2> /dev/null
+}
+# The message box the installer asks in, a window of its own beside the page.
+asks() {
+  box=$(timeout 10 xdotool search --onlyvisible --name '^VOLUKIRA! Setup' | grep -vx "$page" | head -n 1)
+  [ -n "$box" ]
+}
+key_to() { timeout 10 xdotool windowfocus --sync "$1" && timeout 10 xdotool key "$2"; }
+failures_before=$failures
+wine "$setup" > /dev/null 2>&1 &
+gui=$!
+page=$(timeout 120 xdotool search --sync --onlyvisible --name '^VOLUKIRA! Setup' 2> /dev/null | head -n 1)
+if [ -z "$page" ]; then
+  fail "the installer showed no page"
+else
+  within_seconds 30 shows welcome side.bmp 0 ||
+    fail "the welcome page does not show data/installer/side.bmp at its left (see $shots/welcome.png)"
+  key_to "$page" Return || fail "could not press Next"
+  page_width=$(timeout 10 xwininfo -id "$page" | awk '/Width:/ {print $2}')
+  within_seconds 30 shows directory header.bmp $((${page_width:-150} - 150)) ||
+    fail "the next page's header does not show data/installer/header.bmp at its right (see $shots/directory.png)"
+  # Cancel, and Yes to "Are you sure you want to quit?": the installer ends, and installs nothing
+  # (the disk and the registry are compared with before after the uninstalls below).
+  key_to "$page" Escape || fail "could not press Cancel"
+  box=
+  within_seconds 30 asks || fail "Cancel did not ask whether to quit"
+  [ -z "$box" ] || key_to "$box" Return || fail "could not answer Yes"
+fi
+timeout 60 tail --pid="$gui" -f /dev/null || fail "the installer did not end within a minute of Cancel"
+gui=
+[ ! -e "$shortcut_unix" ] && ! wine reg query "$key" > /dev/null 2>&1 || fail "the installer cancelled installed the game"
+[ $failures -gt $failures_before ] ||
+  echo "the installer's pages show the game's pictures: $shots/welcome.png, $shots/directory.png"
 
 # 1. Install, look, play, uninstall.
 install "install" || exit 1
@@ -172,13 +229,8 @@ echo "$line"
 # /S gives up with exit code 2. (The uninstaller run in place with _?= to get its exit code.)
 wine start "$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\VOLUKIRA!.lnk" > /dev/null 2>&1 ||
   fail "wine start of the shortcut exited $?"
-window=
-for _ in $(seq 120); do
-  window=$(xdotool search --name '^VOLUKIRA!$' 2> /dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.5
-done
-game=$([ -n "$window" ] && xdotool getwindowpid "$window" 2> /dev/null)
+window=$(timeout 60 xdotool search --sync --name '^VOLUKIRA!$' 2> /dev/null | head -n 1)
+game=$([ -n "$window" ] && timeout 10 xdotool getwindowpid "$window" 2> /dev/null)
 if [ -n "$game" ]; then
   tr '\0' ' ' < "/proc/$game/cmdline" | grep -qF "$location\\volukira.exe" ||
     fail "the shortcut started '$(tr '\0' ' ' < "/proc/$game/cmdline")', not $location\\volukira.exe"
@@ -192,7 +244,8 @@ if [ -n "$game" ]; then
     wine reg query "$key" > /dev/null 2>&1 || fail "the install changed while the game ran"
   # The game the shortcut started, ended by its process id; gone before the uninstall.
   kill "$game"
-  for _ in $(seq 120); do [ -e "/proc/$game" ] || break; sleep 0.5; done
+  timeout 60 tail --pid="$game" -f /dev/null || fail "the game did not end within a minute of its kill"
+  game=
 else
   fail "the shortcut's game shows no window on $DISPLAY"
 fi

@@ -11,6 +11,8 @@ linux_game=$(realpath "$2")
 : "${WINEPREFIX:?the Wine folder to use}"
 source "$here/../e2e/session.sh"
 source "$here/wine_env.sh" "$WINEPREFIX"
+source "$here/window_checks.sh"
+trap 'end_windows_programs; cleanup' EXIT
 [ -n "${DISPLAY:-}" ] || fail "the Wine folder has no virtual X server (tests/windows/wine_folder.sh)"
 replay="$work/played under Wine.vkr"
 
@@ -18,16 +20,20 @@ wine "$exe" --data "$PWD" --no-settings --record "$replay" >"$work/game.log" 2>&
 game_pid=$!
 within 600 window_or_end
 [ -n "$window" ] || fail "no window titled VOLUKIRA! appeared"
-source "$here/window_checks.sh"
 read_window_size
 shots=$work
-xdotool windowfocus --sync "$window" || fail "could not focus the window"
+focus || fail "could not focus the window"
 into_play
 hold Right 0.8
 hold space 0.5
 hold Left 1.2
 hold space 0.3
-sleep 1
+# Play goes on with every key let go (the clouds sink, the angel falls) before the window closes:
+# the session ends on frames played with no key held.
+shot keys-let-go || fail "no picture of the window after the keys"
+let_go=$(identify -format '%#' "$shots/keys-let-go.png")
+within 100 eval 'shot later && [ "$(identify -format "%#" "$shots/later.png")" != "$let_go" ]' ||
+  fail "the field did not move after the keys were let go"
 close_as_a_player
 [ -s "$replay" ] || fail "no session was recorded"
 

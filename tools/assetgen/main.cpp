@@ -1,8 +1,8 @@
 // Makes every asset of the game from scratch, deterministically:
 //   volukira_assetgen <repository root>
 // writes file/*.bmp, file/*.jpg, file/*.wav, file/*.mp3, the icon built into the program
-// (src/platform/sdl/icon_103.inc), the desktop icons (data/icons/NxN.png) and
-// build/assets-sheet.png for review.
+// (src/platform/sdl/icon_103.inc), the desktop icons (data/icons/NxN.png), the pictures of the
+// Windows installer's pages (data/installer/*.bmp) and build/assets-sheet.png for review.
 #include <cstdio>
 #include <string>
 

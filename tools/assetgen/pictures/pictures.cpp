@@ -71,6 +71,12 @@ std::vector<Output> MakeAll() {
   return all;
 }
 
+// The pictures of the Windows installer's pages (data/installer/), as its Modern UI takes them:
+// uncompressed 24-bit BMP, at the sizes of their places on a page at 96 dpi.
+std::vector<Output> InstallerPictures() {
+  return {{"header.bmp", Format::kBmp, InstallerHeader()}, {"side.bmp", Format::kBmp, InstallerSidePicture()}};
+}
+
 // The desktop icons, data/icons/NxN.png: the window icon's design drawn afresh at each size up to
 // 64, where the one-pixel ink still reads as pixel art; 128 and 256 are the 64 enlarged two and
 // four times, every pixel a crisp block.
@@ -95,7 +101,7 @@ bool WritePictures(const std::string& root) {
   }
   const std::vector<Output> all = MakeAll();
   std::error_code error;
-  for (const char* folder : {"/file", "/build", "/src/platform/sdl", "/data/icons"}) {
+  for (const char* folder : {"/file", "/build", "/src/platform/sdl", "/data/icons", "/data/installer"}) {
     std::filesystem::create_directories(root + folder, error);
   }
   bool ok = true;
@@ -103,6 +109,11 @@ bool WritePictures(const std::string& root) {
   for (const Output& o : all) {
     ok = WriteOutput(o, root + "/file") && ok;
     entries.push_back({o.name, &o.image});
+  }
+  const std::vector<Output> installer = InstallerPictures();
+  for (const Output& o : installer) {
+    ok = WriteOutput(o, root + "/data/installer") && ok;
+    entries.push_back({"installer " + o.name, &o.image});
   }
   const Image icon = IconPicture();
   ok = WriteIcon(icon, root + "/src/platform/sdl/icon_103.inc") && ok;

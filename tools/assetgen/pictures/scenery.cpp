@@ -212,8 +212,8 @@ std::vector<float> Blur(std::vector<float> field, int w, int h, int r) {
 }
 
 // The title logo: chunky letters filled with a golden gradient, each stroke lit on its upper
-// edge, ringed in ink, dropped on a shadow and wrapped in a warm glow.
-void PaintLogo(Canvas& c, const std::string& text, int scale, int top) {
+// edge, ringed in ink `ring` pixels wide, dropped on a shadow and wrapped in a warm glow.
+void PaintLogo(Canvas& c, const std::string& text, int scale, int top, int ring = 4) {
   const Bitmap b = LogoText(text);
   const int left = (c.w - b.w * scale) / 2;
   const auto cell = [scale](int v) { return static_cast<int>(std::floor(static_cast<float>(v) / scale)); };
@@ -239,8 +239,8 @@ void PaintLogo(Canvas& c, const std::string& text, int scale, int top) {
   for (int y = y0; y < y1; ++y) {
     for (int x = 0; x < c.w; ++x) {
       c.Over(x, y, C(255, 246, 214), 1.6f * glow[static_cast<std::size_t>(y - y0) * c.w + x]);
-      if (near_letter(x - 5, y - 6, 3)) c.Over(x, y, ink, 0.45f);
-      if (near_letter(x, y, 4)) c.Over(x, y, ink, 1.0f);
+      if (near_letter(x - (ring + 1), y - (ring + 2), ring - 1)) c.Over(x, y, ink, 0.45f);
+      if (near_letter(x, y, ring)) c.Over(x, y, ink, 1.0f);
       if (!letter(x, y)) continue;
       const float v = static_cast<float>(y - top) / (b.h * scale);
       Color colour = Sample(fill, v);
@@ -463,6 +463,67 @@ Image EndingPicture(int rank) {
     }
     at = at + Vec{random.Range(-14.0f, 14.0f), random.Range(-18.0f, 18.0f)};
     StampGlowing(c, Tile(SoulSheet(hues[i % 3]), 32, i % 5), at, 2, C(255, 255, 255), 0.35f);
+  }
+  return c.ToImage();
+}
+
+Image InstallerSidePicture() {
+  // The title's climb out of the dusk, stood upright in the welcome page's narrow strip.
+  Canvas c(164, 314, C(0, 0, 0));
+  PaintSky(c, {{0, C(255, 238, 196)},
+               {80, C(190, 214, 252)},
+               {160, C(150, 150, 226)},
+               {205, C(124, 96, 176)},
+               {245, C(50, 38, 94)},
+               {280, C(34, 26, 70)},
+               {314, C(30, 22, 58)}});
+  PaintGlow(c, {82.0f, -30.0f}, 240.0f, C(255, 248, 224), 0.9f);
+  PaintRays(c, {82.0f, -60.0f}, C(255, 246, 214), 0.45f, 220.0f, 0, 240, 11);
+  PaintStars(
+      c, [](int y) { return 1.6f * Smoothstep(200, 250, static_cast<float>(y)); }, 23);
+  const CloudLight light{
+      [](int y) {
+        return 0.9f * Smoothstep(120, 175, static_cast<float>(y)) *
+               (1.0f - Smoothstep(190, 245, static_cast<float>(y)));
+      },
+      [](int y) { return Mix(C(255, 236, 214), C(236, 170, 190), Smoothstep(140, 230, static_cast<float>(y))); },
+      [](int y) { return Mix(C(150, 130, 210), C(84, 58, 130), Smoothstep(140, 230, static_cast<float>(y))); }};
+  PaintClouds(c, {1.0f / 80.0f, 1.0f / 22.0f, 0.2f, 0.55f, 61}, light);
+  PaintClouds(c, {1.0f / 50.0f, 1.0f / 32.0f, 0.16f, 0.85f, 62}, light);
+  PaintGlow(c, {82.0f, 350.0f}, 200.0f, C(236, 120, 140), 0.45f);
+  PaintHills(c, 296.0f, 26.0f, 1.0f / 70.0f, C(70, 48, 104), 63);
+  PaintHills(c, 310.0f, 18.0f, 1.0f / 45.0f, C(40, 26, 60), 64);
+  PaintTownLights(c, 300.0f, 65);
+  // The angel glides up at twice its size in play, souls around it at theirs, as on the title.
+  StampGlowing(c, Tile(AngelSheet(AngelPose::kGliding), 64, 1), {82.0f, 148.0f}, 2, C(255, 246, 220), 0.75f);
+  const SoulHue hues[] = {SoulHue::kSky, SoulHue::kRose, SoulHue::kGold};
+  const Vec souls[] = {{20, 78}, {146, 70}, {28, 222}, {138, 214}, {60, 262}, {112, 250}};
+  for (int i = 0; i < 6; ++i) {
+    StampGlowing(c, Tile(SoulSheet(hues[i % 3]), 32, i % 5), souls[i], 1, C(255, 255, 255), 0.3f);
+  }
+  PaintLogo(c, "VOLUKIRA!", 2, 14, 2);
+  return c.ToImage();
+}
+
+Image InstallerHeader() {
+  // Heaven at the end of the climb: the angel standing on a cloud in the golden light, the souls
+  // it has led drifting beside it.
+  Canvas c(150, 57, C(0, 0, 0));
+  PaintSky(c, {{0, C(255, 238, 204)}, {30, C(220, 232, 252)}, {57, C(168, 210, 255)}});
+  PaintGlow(c, {104.0f, -20.0f}, 110.0f, C(255, 250, 226), 0.8f);
+  PaintRays(c, {104.0f, -40.0f}, C(255, 252, 236), 0.4f, 120.0f, 0, 57, 5);
+  const CloudLight light{[](int y) { return 0.9f * Smoothstep(28, 50, static_cast<float>(y)); },
+                         [](int) { return C(255, 250, 236); }, [](int) { return C(150, 170, 220); }};
+  PaintClouds(c, {1.0f / 50.0f, 1.0f / 14.0f, 0.2f, 0.7f, 71}, light);
+  const Vec angel{104.0f, 28.0f};
+  StampGlowing(c, Tile(AngelSheet(AngelPose::kStanding), 64, 1), angel, 1, C(255, 250, 230), 0.6f);
+  const Image cloud = CloudPicture();
+  // The angel is taller than the header: the cloud it stands on hides its feet at the bottom edge.
+  c.Stamp(cloud, static_cast<int>(angel.x) - cloud.w / 2, static_cast<int>(angel.y) + 9, 1);
+  const SoulHue hues[] = {SoulHue::kSky, SoulHue::kRose, SoulHue::kGold};
+  const Vec souls[] = {{18, 30}, {42, 22}, {66, 32}};
+  for (int i = 0; i < 3; ++i) {
+    StampGlowing(c, Tile(SoulSheet(hues[i]), 32, i + 1), souls[i], 1, C(255, 255, 255), 0.35f);
   }
   return c.ToImage();
 }
