@@ -36,7 +36,8 @@ const FileCase kFileCases[] = {
     {"every setting",
      "[screen]\nfullscreen = true\nwindow_width = 1000\nwindow_height = 700\ninteger_scale = true\n"
      "[sound]\nvolume = 35\nmute = true\n[language]\nlang = \"pt_BR\"\n"
-     "[keys]\nleft = [\"A\"]\nright = [\"D\"]\njump = [\"J\", \"Space\"]\ngo_on = [\"K\"]\nback = [\"Backspace\"]\n",
+     "[keys]\nleft = [\"A\"]\nright = [\"D\"]\njump = [\"J\", \"Space\"]\ngo_on = [\"K\"]\nback = [\"Backspace\"]\n"
+     "[pad]\njump = [\"x\", \"a\"]\ngo_on = [\"start\", \"y\"]\nback = [\"rightshoulder\"]\n",
      [](Settings& s) {
        s.fullscreen = true;
        s.window_width = 1000;
@@ -50,6 +51,9 @@ const FileCase kFileCases[] = {
        s.keys[2].keys = {"J", "Space"};
        s.keys[3].keys = {"K"};
        s.keys[4].keys = {"Backspace"};
+       s.pad[0].buttons = {"x", "a"};
+       s.pad[1].buttons = {"start", "y"};
+       s.pad[2].buttons = {"rightshoulder"};
      },
      {}},
     {"an unknown key, the rest kept", "[sound]\nloudness = 3\nvolume = 20\n",
@@ -85,6 +89,33 @@ const FileCase kFileCases[] = {
      {"s.toml:2: board.address is a board's address, such as \"https://board.example\""}},
     {"a section that is a value", "sound = 3\n", [](Settings&) {},
      {"s.toml:1: [sound] is a section"}},
+    {"buttons in any case, one named twice", "[pad]\njump = [\"A\", \"DpUp\", \"a\"]\n",
+     [](Settings& s) { s.pad[0].buttons = {"a", "dpup"}; }, {}},
+    {"an unknown button, the others bound", "[pad]\njump = [\"z\", \"x\"]\n",
+     [](Settings& s) { s.pad[0].buttons = {"x"}; },
+     {"s.toml:2: pad.jump: no button is called \"z\" (names as in \"a\", \"x\", \"start\", \"leftshoulder\", \"dpup\")"}},
+    {"no known button: the default holds", "[pad]\ngo_on = [\"select\"]\n[sound]\nmute = true\n",
+     [](Settings& s) { s.mute = true; }, {"s.toml:2: pad.go_on: no button is called \"select\""}},
+    {"a button said on its own line", "[pad]\nback = [\n  \"b\",\n  \"triangle\",\n]\n", [](Settings&) {},
+     {"s.toml:4: pad.back: no button is called \"triangle\""}},
+    {"Back opens the options", "[pad]\nback = [\"back\", \"y\"]\n", [](Settings& s) { s.pad[2].buttons = {"y"}; },
+     {"s.toml:2: pad.back: \"back\" opens the options, it is not bound"}},
+    {"the d-pad's left and right move", "[pad]\njump = [\"dpleft\", \"dpright\"]\n", [](Settings&) {},
+     {"s.toml:2: pad.jump: \"dpleft\" moves left and right, it is not bound",
+      "s.toml:2: pad.jump: \"dpright\" moves left and right, it is not bound"}},
+    {"too many buttons",
+     "[pad]\njump = [\"a\", \"b\", \"x\", \"y\", \"start\", \"guide\", \"leftstick\", \"rightstick\", "
+     "\"leftshoulder\", \"rightshoulder\"]\n",
+     [](Settings& s) { s.pad[0].buttons = {"a", "b", "x", "y", "start", "guide", "leftstick", "rightstick"}; },
+     {"s.toml:2: pad.jump: more than 8 buttons; \"leftshoulder\" and the rest are left out"}},
+    {"a button that is not a list", "[pad]\nback = \"b\"\n", [](Settings&) {},
+     {"s.toml:2: pad.back is a list of button names, such as [\"a\", \"x\"]"}},
+    {"no button at all", "[pad]\njump = []\n", [](Settings&) {},
+     {"s.toml:2: pad.jump is a list of button names, such as [\"a\", \"x\"]"}},
+    {"a number for a button", "[pad]\njump = [3, \"y\"]\n", [](Settings& s) { s.pad[0].buttons = {"y"}; },
+     {"s.toml:2: pad.jump is a list of button names, such as [\"a\", \"x\"]"}},
+    {"a pad action the game has not", "[pad]\npause = [\"start\"]\n", [](Settings&) {},
+     {"s.toml:2: pad.pause is not a setting"}},
 };
 // clang-format on
 
@@ -117,6 +148,7 @@ TEST(SettingsFileTest, WhatIsWrittenReadsBackTheSame) {
   settings.board_address = "http://127.0.0.1:8642";
   settings.board_name = "O'Neil & \"co\"";
   settings.keys[2].keys = {"Space", "Right Shift", "Keypad Enter", "\"quoted\\"};
+  settings.pad[1].buttons = {"leftshoulder", "dpup"};
   std::vector<std::string> problems;
   EXPECT_TRUE(ParseSettings(platform::FormatSettings(settings), "s.toml", problems) == settings);
   EXPECT_TRUE(problems.empty()) << problems.front();

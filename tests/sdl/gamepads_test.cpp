@@ -3,6 +3,8 @@
 // and out; Start pausing play.
 #include <SDL.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -11,58 +13,10 @@
 
 #include "backend_test.h"
 #include "platform/common/session.h"
+#include "virtual_pad.h"
 
 namespace backend_test {
 namespace {
-
-// A virtual pad with every button and axis of SDL's standard game controller, in SDL's order,
-// that counts the rumbles asked of it.
-class Pad {
- public:
-  Pad() {
-    SDL_VirtualJoystickDesc description;
-    SDL_zero(description);
-    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    description.naxes = SDL_CONTROLLER_AXIS_MAX;
-    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    description.name = "virtual test pad";
-    description.userdata = this;
-    description.Rumble = [](void* pad, Uint16 low, Uint16 high) {
-      static_cast<Pad*>(pad)->rumbles_ += low > 0 || high > 0;
-      return 0;
-    };
-    const int index = SDL_JoystickAttachVirtualEx(&description);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    joystick_ = SDL_JoystickOpen(index);
-    EXPECT_NE(joystick_, nullptr) << SDL_GetError();
-    EXPECT_TRUE(SDL_IsGameController(index)) << "SDL maps the virtual pad as a game controller";
-  }
-  ~Pad() { Unplug(); }
-  void Unplug() {
-    if (!joystick_) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
-    SDL_JoystickClose(joystick_);
-    joystick_ = nullptr;
-    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-      if (SDL_JoystickGetDeviceInstanceID(index) == id) SDL_JoystickDetachVirtual(index);
-    }
-  }
-  // The pad's state changes; SDL reports it as events when it next looks at its pads.
-  void Set(SDL_GameControllerButton button, bool down) {
-    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
-    SDL_PumpEvents();
-  }
-  void Tilt(Sint16 left_x) {
-    SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, left_x);
-    SDL_PumpEvents();
-  }
-  int rumbles() const { return rumbles_; }
-
- private:
-  SDL_Joystick* joystick_ = nullptr;
-  int rumbles_ = 0;
-};
 
 constexpr int kGameKeys[] = {kKeyEscape, kKeyReturn, kKeySpace, kKeyLeft, kKeyRight};
 
@@ -90,7 +44,7 @@ class GamepadTest : public BackendTest {
     // The platform tells play from the screens by the run's frame count, as the game keeps it.
     platform::WatchGame({&frame_count_, &soul_count_, {&blows_[0], &blows_[1], &blows_[2]}});
     BackendTest::SetUp();
-    pad_ = std::make_unique<Pad>();
+    pad_ = std::make_unique<VirtualPad>();
     ASSERT_EQ(PumpMessages(), 0);  // the backend opens the pad it is told of
   }
   void TearDown() override {
@@ -111,7 +65,7 @@ class GamepadTest : public BackendTest {
     }
     PlayFrame();
   }
-  std::unique_ptr<Pad> pad_;
+  std::unique_ptr<VirtualPad> pad_;
   std::int32_t frame_count_ = 0;
   std::int32_t soul_count_ = 0;
   std::int32_t blows_[3] = {-1, -1, -1};  // the game's fields holding the sounds of a blow
@@ -270,7 +224,7 @@ TEST_F(GamepadTest, APadUnpluggedWhileHoldingLetsGo) {
 
 // Any pad drives the game, those plugged in later too; and unplugging one leaves the others.
 TEST_F(GamepadTest, EveryPadDrivesTheGame) {
-  Pad second;
+  VirtualPad second;
   PumpMessages();
   second.Set(SDL_CONTROLLER_BUTTON_B, true);
   pad_->Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
@@ -321,7 +275,7 @@ int pauses = 0;
 
 // In play, Start pauses: the pump stands still until Start again; on a screen it is Return.
 TEST_F(GamepadTest, StartPausesPlayAndResumesIt) {
-  static Pad* pad = nullptr;
+  static VirtualPad* pad = nullptr;
   pad = pad_.get();
   pauses = 0;
   sdl_backend::WatchPause([] {
@@ -344,7 +298,7 @@ TEST_F(GamepadTest, StartPausesPlayAndResumesIt) {
 // With the window in the background the game stands still; the pad's Start goes on there too,
 // and the pad then drives the game though the window has not the focus.
 TEST_F(GamepadTest, StartGoesOnWithTheWindowInTheBackground) {
-  static Pad* pad = nullptr;
+  static VirtualPad* pad = nullptr;
   pad = pad_.get();
   pauses = 0;
   sdl_backend::WatchPause([] {
@@ -389,6 +343,62 @@ TEST_F(GamepadTest, StartIsReturnOnTheScreens) {
   PumpMessages();
   EXPECT_EQ(KeysDown(), "Return");
   EXPECT_EQ(pauses, 0);
+  sdl_backend::WatchPause(nullptr);
+}
+
+// Buttons bound in the settings file drive their actions, and those they replaced do not; the
+// buttons the file cannot bind (Back, the d-pad's left and right) are left as they are.
+class BoundButtonsTest : public GamepadTest {
+ protected:
+  void BeforeArguments() override {
+    std::filesystem::create_directories(PathOf("config/volukira"));
+    std::ofstream(PathOf("config/volukira/settings.toml"))
+        << "[pad]\njump = [\"y\", \"back\"]\ngo_on = [\"x\", \"leftshoulder\"]\nback = [\"a\", \"dpleft\"]\n";
+  }
+};
+
+TEST_F(BoundButtonsTest, EachButtonReadsAsTheActionItIsBoundTo) {
+  const ButtonCase cases[] = {
+      {"Y", SDL_CONTROLLER_BUTTON_Y, "Return Space"},  // jump, which goes on too on the screens
+      {"X", SDL_CONTROLLER_BUTTON_X, "Return"},
+      {"LeftShoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Return"},
+      {"A", SDL_CONTROLLER_BUTTON_A, "Escape"},
+      {"B", SDL_CONTROLLER_BUTTON_B, ""},
+      {"Start", SDL_CONTROLLER_BUTTON_START, ""},
+      {"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},  // moves still, and only that
+  };
+  for (const ButtonCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pad_->Set(c.button, true);
+    PumpMessages();
+    EXPECT_EQ(KeysDown(), c.keys);
+    pad_->Set(c.button, false);
+    PumpMessages();
+    EXPECT_EQ(KeysDown(), "");
+  }
+}
+
+// In play, the going-on buttons pause and go on again, Start no longer.
+TEST_F(BoundButtonsTest, TheGoingOnButtonPausesPlay) {
+  static VirtualPad* pad = nullptr;
+  pad = pad_.get();
+  pauses = 0;
+  sdl_backend::WatchPause([] {
+    ++pauses;
+    pad->Set(SDL_CONTROLLER_BUTTON_X, false);
+    pad->Set(SDL_CONTROLLER_BUTTON_X, true);  // resumes
+    pad->Set(SDL_CONTROLLER_BUTTON_X, false);
+  });
+  EnterPlay();
+  pad_->Set(SDL_CONTROLLER_BUTTON_START, true);
+  pad_->Set(SDL_CONTROLLER_BUTTON_START, false);
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(pauses, 0) << "Start is bound to nothing";
+  PlayFrame();
+  pad_->Set(SDL_CONTROLLER_BUTTON_X, true);
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(KeysDown(), "");
   sdl_backend::WatchPause(nullptr);
 }
 

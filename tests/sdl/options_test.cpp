@@ -7,10 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backend_test.h"
+#include "platform/common/language.h"
+#include "platform/common/options_menu.h"
 #include "platform/common/settings.h"
+#include "virtual_pad.h"
 
 namespace backend_test {
 namespace {
@@ -51,8 +57,11 @@ class OptionsTest : public BackendTest {
 };
 
 // Rows on the desktop: volume, sound, full screen, window size, scaling, language, then the keys
-// of left, right, jump, go on and back.
+// of left, right, jump, go on and back, the pad's buttons of jump, going on and back, the best
+// runs, the defaults.
 constexpr int kJumpRow = 8;
+constexpr int kPadJumpRow = 11;
+constexpr int kDefaultsRow = 15;
 
 TEST_F(OptionsTest, OpenChangeTheVolumeBindAKeyRefuseF11AndClose) {
   DrawRectangle(0, 0, 640, 640, MakeColor(40, 160, 40), 1);
@@ -118,10 +127,10 @@ TEST_F(OptionsTest, AKeyBoundTwiceIsWarnedOfAndTheDefaultsComeBack) {
   const std::string warning = sdl_backend::OptionsMessage();
   EXPECT_NE(warning.find("Left"), std::string::npos) << warning;
   EXPECT_EQ(platform::CurrentSettings().keys[static_cast<int>(Action::kJump)].keys, std::vector<std::string>{"Left"});
-  // Back to defaults, five rows below jump (back, pad, best runs, then defaults).
+  // Back to defaults.
   WithOptions([&] {
     Tap(SDL_SCANCODE_LEFT);
-    Tap(SDL_SCANCODE_DOWN, kJumpRow + 5);
+    Tap(SDL_SCANCODE_DOWN, kDefaultsRow);
     Tap(SDL_SCANCODE_RETURN);
     Tap(SDL_SCANCODE_ESCAPE);
   });
@@ -162,6 +171,106 @@ TEST_F(OptionsTest, TheMouseChoosesARowAndStepsItsValue) {
   });
   EXPECT_EQ(platform::CurrentSettings().volume, 90);
   EXPECT_TRUE(platform::CurrentSettings().mute);
+}
+
+// The options screen with a pad plugged in.
+class PadOptionsTest : public OptionsTest {
+ protected:
+  void SetUp() override {
+    OptionsTest::SetUp();
+    pad_ = std::make_unique<VirtualPad>();
+    ASSERT_EQ(PumpMessages(), 0);  // the backend opens the pad it is told of
+  }
+  void TearDown() override {
+    pad_.reset();
+    OptionsTest::TearDown();
+  }
+  // A button's press and release as SDL reports them, for the next pump.
+  void PushButton(SDL_GameControllerButton button) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.which = pad_->id();
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+    event.type = SDL_CONTROLLERBUTTONUP;
+    event.cbutton.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+  }
+  // Whether the game reads `code` down while the pad holds `button`.
+  bool Reads(SDL_GameControllerButton button, int code) {
+    pad_->Set(button, true);
+    PumpMessages();
+    const bool down = IsKeyDown(code) == 1;
+    pad_->Set(button, false);
+    PumpMessages();
+    return down;
+  }
+  std::unique_ptr<VirtualPad> pad_;
+};
+
+TEST_F(PadOptionsTest, AButtonPressedWhileBindingIsBoundAndThenDoesTheAction) {
+  using platform::PadAction;
+  WithOptions([&] {
+    Tap(SDL_SCANCODE_DOWN, kPadJumpRow);
+    PushButton(SDL_CONTROLLER_BUTTON_A);  // the pad's A binds the row too, as Return does
+    PushButton(SDL_CONTROLLER_BUTTON_X);  // jump on X
+    PushButton(SDL_CONTROLLER_BUTTON_B);  // closes the screen
+  });
+  EXPECT_FALSE(sdl_backend::OptionsShown());
+  EXPECT_EQ(platform::CurrentSettings().pad[static_cast<int>(PadAction::kJump)].buttons, std::vector<std::string>{"x"});
+  const std::string text = SettingsText();
+  const std::size_t pad = text.find("[pad]");
+  ASSERT_NE(pad, std::string::npos) << text;
+  EXPECT_NE(text.find("jump = [\"x\"]", pad), std::string::npos) << text;
+  // X jumps now (and goes on, on the screens); A does neither.
+  EXPECT_TRUE(Reads(SDL_CONTROLLER_BUTTON_X, kKeySpace));
+  EXPECT_TRUE(Reads(SDL_CONTROLLER_BUTTON_X, kKeyReturn));
+  EXPECT_FALSE(Reads(SDL_CONTROLLER_BUTTON_A, kKeySpace));
+  EXPECT_FALSE(Reads(SDL_CONTROLLER_BUTTON_A, kKeyReturn));
+  EXPECT_TRUE(Reads(SDL_CONTROLLER_BUTTON_B, kKeyEscape)) << "back is as it was";
+}
+
+// What the screen says, in the player's language: one of its lines with the values filled in.
+std::string Said(const char* line, const std::vector<std::pair<std::string, std::string>>& values) {
+  return platform::FillIn(platform::Translated(line), values);
+}
+
+TEST_F(PadOptionsTest, BackIsRefusedAButtonBoundTwiceIsWarnedOfAndTheDefaultsComeBack) {
+  using platform::PadAction;
+  WithOptions([&] {
+    Tap(SDL_SCANCODE_DOWN, kPadJumpRow + 2);  // the pad's back
+    Tap(SDL_SCANCODE_RETURN);
+    PushButton(SDL_CONTROLLER_BUTTON_BACK);  // the button of this screen: refused, and the screen stays
+    TapKey(SDL_SCANCODE_ESCAPE);             // closes it (were it closed already, the game would read it)
+  });
+  EXPECT_EQ(sdl_backend::OptionsMessage(),
+            Said("{button}はオプションのボタン：割り当てられません", {{"button", "Back"}}));
+  EXPECT_EQ(IsKeyDown(kKeyEscape), 0);
+  EXPECT_EQ(platform::CurrentSettings().pad, platform::DefaultSettings().pad);
+
+  WithOptions([&] {
+    Tap(SDL_SCANCODE_DOWN, kPadJumpRow + 1);  // the pad's going on
+    Tap(SDL_SCANCODE_RETURN);
+    PushButton(SDL_CONTROLLER_BUTTON_A);  // jumps already: bound, with a warning
+    TapKey(SDL_SCANCODE_ESCAPE);
+  });
+  EXPECT_EQ(sdl_backend::OptionsMessage(), Said("注意：{key}は{action}にも割り当て済み",
+                                                {{"key", "A"}, {"action", platform::Translated("ジャンプ")}}));
+  EXPECT_EQ(platform::CurrentSettings().pad[static_cast<int>(PadAction::kGoOn)].buttons, std::vector<std::string>{"a"});
+  EXPECT_FALSE(Reads(SDL_CONTROLLER_BUTTON_START, kKeyReturn)) << "Start goes on no more";
+  EXPECT_TRUE(Reads(SDL_CONTROLLER_BUTTON_A, kKeyReturn));
+  EXPECT_TRUE(Reads(SDL_CONTROLLER_BUTTON_A, kKeySpace)) << "and A still jumps";
+
+  WithOptions([&] {
+    Tap(SDL_SCANCODE_DOWN, kDefaultsRow);
+    Tap(SDL_SCANCODE_RETURN);
+    TapKey(SDL_SCANCODE_ESCAPE);
+  });
+  EXPECT_EQ(platform::CurrentSettings().pad, platform::DefaultSettings().pad);
+  const std::string text = SettingsText();
+  EXPECT_NE(text.find("go_on = [\"start\"]", text.find("[pad]")), std::string::npos) << text;
+  EXPECT_TRUE(Reads(SDL_CONTROLLER_BUTTON_START, kKeyReturn)) << "Start goes on again";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/common/language.h"
+#include "platform/common/pad_buttons.h"
 
 namespace platform {
 namespace {
@@ -42,6 +43,15 @@ std::optional<Action> ActionOfRow(OptionRow row) {
   }
 }
 
+std::optional<PadAction> PadActionOfRow(OptionRow row) {
+  switch (row) {
+    case OptionRow::kPadJump: return PadAction::kJump;
+    case OptionRow::kPadGoOn: return PadAction::kGoOn;
+    case OptionRow::kPadBack: return PadAction::kBack;
+    default: return std::nullopt;
+  }
+}
+
 std::optional<std::string> KeptKeyUse(const std::string& key_name) {
   for (const KeptKey& kept : kKeptKeys) {
     if (key_name == kept.name) return std::string(kept.use);
@@ -53,8 +63,8 @@ OptionsMenu::OptionsMenu(bool desktop) {
   rows_ = {OptionRow::kVolume, OptionRow::kSound};
   if (desktop) rows_.insert(rows_.end(), {OptionRow::kFullscreen, OptionRow::kWindowSize, OptionRow::kIntegerScale});
   rows_.insert(rows_.end(), {OptionRow::kLanguage, OptionRow::kKeyLeft, OptionRow::kKeyRight, OptionRow::kKeyJump,
-                             OptionRow::kKeyGoOn, OptionRow::kKeyBack, OptionRow::kPad, OptionRow::kBestRuns,
-                             OptionRow::kDefaults, OptionRow::kClose});
+                             OptionRow::kKeyGoOn, OptionRow::kKeyBack, OptionRow::kPadJump, OptionRow::kPadGoOn,
+                             OptionRow::kPadBack, OptionRow::kBestRuns, OptionRow::kDefaults, OptionRow::kClose});
 }
 
 void OptionsMenu::Up() {
@@ -118,7 +128,12 @@ OptionEffect OptionsMenu::Activate() {
       binding_ = true;
       message_ = Translated(OverlayText("割り当てるキーを押す（Escでやめる）"));
       return OptionEffect::kNone;
-    case OptionRow::kPad: return OptionEffect::kNone;
+    case OptionRow::kPadJump:
+    case OptionRow::kPadGoOn:
+    case OptionRow::kPadBack:
+      binding_ = true;
+      message_ = Translated(OverlayText("割り当てるボタンを押す（Escでやめる）"));
+      return OptionEffect::kNone;
     case OptionRow::kBestRuns: return OptionEffect::kShowBestRuns;
     case OptionRow::kDefaults: message_.clear(); return OptionEffect::kDefaults;
     case OptionRow::kClose: return OptionEffect::kClose;
@@ -155,9 +170,45 @@ OptionEffect OptionsMenu::KeyPressed(const std::string& key_name, Settings& sett
   return OptionEffect::kKeyBound;
 }
 
+OptionEffect OptionsMenu::PadButtonPressed(const std::string& button_name, Settings& settings) {
+  const std::optional<PadAction> action = PadActionOfRow(ChosenRow());
+  if (!binding_ || !action) return OptionEffect::kNone;
+  binding_ = false;
+  const std::optional<std::string> name = PadButtonName(button_name);
+  const std::string shown = PadButtonShown(button_name);
+  if (!name) {
+    message_ = FillIn(Translated(OverlayText("{button}は割り当てられません")), {{"button", button_name}});
+    return OptionEffect::kNone;
+  }
+  if (const std::optional<KeptButton> kept = KeptPadButton(*name)) {
+    message_ =
+        *kept == KeptButton::kOptions
+            ? FillIn(Translated(OverlayText("{button}はオプションのボタン：割り当てられません")), {{"button", shown}})
+            : FillIn(Translated(OverlayText("{button}は左右移動のボタン：割り当てられません")), {{"button", shown}});
+    return OptionEffect::kNone;
+  }
+  settings.pad[static_cast<int>(*action)].buttons = {*name};
+  message_.clear();
+  for (int other = 0; other < kPadActionCount; ++other) {
+    if (other == static_cast<int>(*action)) continue;
+    const std::vector<std::string>& buttons = settings.pad[other].buttons;
+    if (std::find(buttons.begin(), buttons.end(), *name) != buttons.end()) {
+      message_ = FillIn(Translated(OverlayText("注意：{key}は{action}にも割り当て済み")),
+                        {{"key", shown}, {"action", Translated(kPadActionTitles[other])}});
+    }
+  }
+  return OptionEffect::kPadBound;
+}
+
 std::string KeysShown(const KeyBinding& binding) {
   std::string shown;
   for (const std::string& key : binding.keys) shown += (shown.empty() ? "" : ", ") + key;
+  return shown;
+}
+
+std::string ButtonsShown(const PadBinding& binding) {
+  std::string shown;
+  for (const std::string& button : binding.buttons) shown += (shown.empty() ? "" : ", ") + PadButtonShown(button);
   return shown;
 }
 
@@ -173,5 +224,7 @@ std::string FillIn(std::string text, const std::vector<std::pair<std::string, st
 
 const char* const kActionTitles[kActionCount] = {OverlayText("左"), OverlayText("右"), OverlayText("ジャンプ"),
                                                  OverlayText("決定"), OverlayText("戻る")};
+const char* const kPadActionTitles[kPadActionCount] = {OverlayText("ジャンプ"), OverlayText("決定・ポーズ"),
+                                                       OverlayText("戻る")};
 
 }  // namespace platform

@@ -15,12 +15,14 @@
 #include "platform/base/diagnostics.h"
 #include "platform/common/data_folder.h"
 #include "platform/common/language.h"
+#include "platform/common/pad_buttons.h"
 #include "platform/common/player_files.h"
 #include "platform/os/files.h"
 
 namespace platform {
 
 const char* const kActionNames[kActionCount] = {"left", "right", "jump", "go_on", "back"};
+const char* const kPadActionNames[kPadActionCount] = {"jump", "go_on", "back"};
 
 namespace {
 
@@ -38,6 +40,9 @@ const std::array<std::vector<std::string>, kActionCount> kDefaultKeys = {{
     {"Return", "Keypad Enter"},
     {"Escape"},
 }};
+
+// The buttons of the south, start and east: A, Start and B on most pads.
+const std::array<std::vector<std::string>, kPadActionCount> kDefaultButtons = {{{"a"}, {"start"}, {"b"}}};
 
 constexpr std::size_t kMostBoardNameBytes = 64;  // 16 characters of up to 4 bytes
 
@@ -129,11 +134,50 @@ toml::table ParseTolerantly(std::string text, const std::string& file, std::vect
   return {};
 }
 
+// The buttons a [pad] entry binds: each one named is bound, unless no button is called so, or it is
+// kept (Back, the d-pad's left and right), or the list is too long; each of those is said on its
+// own line. An entry that binds no button at all leaves the default.
+void ReadPadBinding(const toml::node& node, const char* action, const std::string& file, PadBinding& into,
+                    std::vector<std::string>& problems) {
+  const std::string setting = std::string("pad.") + action;
+  const toml::array* list = node.as_array();
+  if (!list || list->empty()) {
+    problems.push_back(Where(file, node) + setting + " is a list of button names, such as [\"a\", \"x\"]");
+    return;
+  }
+  PadBinding binding{{}, static_cast<int>(node.source().begin.line)};
+  for (const toml::node& item : *list) {
+    const auto text = item.value<std::string>();
+    const std::optional<std::string> name = text ? PadButtonName(*text) : std::nullopt;
+    const std::optional<KeptButton> kept = name ? KeptPadButton(*name) : std::nullopt;
+    if (!text) {
+      problems.push_back(Where(file, item) + setting + " is a list of button names, such as [\"a\", \"x\"]");
+    } else if (!name) {
+      problems.push_back(Where(file, item) + setting + ": no button is called \"" + *text +
+                         "\" (names as in \"a\", \"x\", \"start\", \"leftshoulder\", \"dpup\")");
+    } else if (kept) {
+      problems.push_back(Where(file, item) + setting + ": \"" + *name + "\" " +
+                         (*kept == KeptButton::kOptions ? "opens the options" : "moves left and right") +
+                         ", it is not bound");
+    } else if (std::find(binding.buttons.begin(), binding.buttons.end(), *name) != binding.buttons.end()) {
+      continue;  // named twice: bound once
+    } else if (binding.buttons.size() == static_cast<std::size_t>(kMostButtonsPerPadAction)) {
+      problems.push_back(Where(file, item) + setting + ": more than " + std::to_string(kMostButtonsPerPadAction) +
+                         " buttons; \"" + *name + "\" and the rest are left out");
+      break;
+    } else {
+      binding.buttons.push_back(*name);
+    }
+  }
+  if (!binding.buttons.empty()) into = binding;
+}
+
 }  // namespace
 
 Settings DefaultSettings() {
   Settings settings;
   for (int action = 0; action < kActionCount; ++action) settings.keys[action].keys = kDefaultKeys[action];
+  for (int action = 0; action < kPadActionCount; ++action) settings.pad[action].buttons = kDefaultButtons[action];
   return settings;
 }
 
@@ -155,6 +199,7 @@ Settings ParseSettings(const std::string& text, const std::string& file, std::ve
       {"language", {"lang"}},
       {"keys", {kActionNames[0], kActionNames[1], kActionNames[2], kActionNames[3], kActionNames[4]}},
       {"board", {"address", "name"}},
+      {"pad", {kPadActionNames[0], kPadActionNames[1], kPadActionNames[2]}},
   };
   for (const auto& [name, node] : document) {
     // (a structured binding is named again for the lambdas: C++17 lets none of them capture one)
@@ -235,6 +280,12 @@ Settings ParseSettings(const std::string& text, const std::string& file, std::ve
       }
     }
   }
+  if (const toml::table* pad = section("pad")) {
+    for (int action = 0; action < kPadActionCount; ++action) {
+      const toml::node* node = pad->get(kPadActionNames[action]);
+      if (node) ReadPadBinding(*node, kPadActionNames[action], file, settings.pad[action], problems);
+    }
+  }
   return settings;
 }
 
@@ -280,6 +331,16 @@ std::string FormatSettings(const Settings& settings) {
     out << kActionNames[action] << " = [";
     const std::vector<std::string>& keys = settings.keys[action].keys;
     for (std::size_t i = 0; i < keys.size(); ++i) out << (i ? ", " : "") << quoted(keys[i]);
+    out << "]\n";
+  }
+  out << "\n[pad]\n"
+      << "# The pad's buttons for jump, going on (in play: pause) and back, by their names as SDL knows\n"
+      << "# them: \"a\", \"b\", \"x\", \"y\", \"start\", \"leftshoulder\", \"rightshoulder\", \"dpup\", ...\n"
+      << "# The d-pad and the left stick move; \"back\" opens the options.\n";
+  for (int action = 0; action < kPadActionCount; ++action) {
+    out << kPadActionNames[action] << " = [";
+    const std::vector<std::string>& buttons = settings.pad[action].buttons;
+    for (std::size_t i = 0; i < buttons.size(); ++i) out << (i ? ", " : "") << quoted(buttons[i]);
     out << "]\n";
   }
   return out.str();

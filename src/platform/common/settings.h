@@ -1,9 +1,9 @@
 #pragma once
 // The player's settings, kept between runs of the game in a plain TOML file the player may edit:
 // full screen or window, the window's size, whole-multiple scaling, the volume, mute, the
-// language and the keys of the game's five actions. The file is read at start; it is written
-// whole, and only once a setting has changed. Options on the command line hold for that run
-// only and are never written.
+// language, the keys of the game's five actions and the pad's buttons. The file is read at
+// start; it is written whole, and only once a setting has changed. Options on the command line
+// hold for that run only and are never written.
 #include <array>
 #include <optional>
 #include <string>
@@ -27,6 +27,24 @@ struct KeyBinding {
   bool operator==(const KeyBinding& other) const { return keys == other.keys; }
 };
 
+// The actions a pad's buttons are bound to: the game's jump, going on (on the screens; in play it
+// pauses and goes on again) and back. The d-pad's left and right and the left stick always move,
+// and Back (Select) always opens the options screen (pad_buttons.h).
+enum class PadAction { kJump, kGoOn, kBack };
+constexpr int kPadActionCount = 3;
+// Their names in the settings file, in the order above.
+extern const char* const kPadActionNames[kPadActionCount];
+// A pad action takes at most this many buttons; a longer list is said, and the rest left out.
+constexpr int kMostButtonsPerPadAction = 8;
+
+// The buttons bound to a pad action, by the names SDL's game controllers give them ("a",
+// "start", "leftshoulder"), and the line of the file that bound them (0: the defaults).
+struct PadBinding {
+  std::vector<std::string> buttons;
+  int line = 0;
+  bool operator==(const PadBinding& other) const { return buttons == other.buttons; }
+};
+
 struct Settings {
   bool fullscreen = false;
   int window_width = 0;  // the window's last size in a window, in points; 0: none yet
@@ -36,12 +54,13 @@ struct Settings {
   bool mute = false;
   std::string language;  // empty: from the locale
   std::array<KeyBinding, kActionCount> keys;
+  std::array<PadBinding, kPadActionCount> pad;
   std::string board_address;  // a best-runs board the player may send runs to; empty: none
   std::string board_name;     // the name runs are sent under; empty: the game's own
   bool operator==(const Settings& other) const {
     return fullscreen == other.fullscreen && window_width == other.window_width &&
            window_height == other.window_height && integer_scale == other.integer_scale && volume == other.volume &&
-           mute == other.mute && language == other.language && keys == other.keys &&
+           mute == other.mute && language == other.language && keys == other.keys && pad == other.pad &&
            board_address == other.board_address && board_name == other.board_name;
   }
   bool operator!=(const Settings& other) const { return !(*this == other); }

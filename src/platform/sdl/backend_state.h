@@ -170,8 +170,9 @@ void ForgetPresses();                 // once a pump has taken them, or made whi
 void TouchSeen();                     // a finger touched the screen: the texts name taps from now on
 bool FastForwardHeld();               // Tab, which speeds a watched replay up
 bool IsPlayersOwn(SDL_Keycode key);   // a key alone that works the window or the sound, never bound
+void BindPadButtons();                // the pad's buttons to the actions the settings bind them to, anew
 std::uint8_t PadKeys(bool in_play);
-bool PadAsksPause(bool in_play);  // Start was pressed in play since the last pump
+bool PadAsksPause(bool in_play);  // a go-on button (Start) was pressed in play since the last pump
 void ForgetPadPresses();
 
 // The options screen and the best runs, over the field (options_screen.cpp). While it is open

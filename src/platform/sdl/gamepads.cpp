@@ -1,15 +1,20 @@
 // Gamepads, through SDL's game controller API and its database of pad layouts: any number,
 // plugged in or out at any time, each driving the game as the keyboard does. The d-pad and the
-// left stick are Left and Right, the south button (A) is Space, B and Back are Escape; on the
-// screens A and Start also go on as Return does, and in play Start pauses.
+// left stick are Left and Right; the buttons of jump, going on and back are those the settings
+// bind (A, Start and B unless the player chose others on the options screen): jump is Space, and
+// on the screens goes on too, as Return does; going on is Return on the screens, and in play it
+// pauses; back is Escape. Back (Select) opens the options screen (options_screen.cpp takes it).
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/common/backend.h"
 #include "platform/common/replay_file.h"
+#include "platform/common/settings.h"
 #include "platform/sdl/backend_state.h"
 
 namespace sdl_backend {
@@ -20,10 +25,12 @@ namespace {
 enum Control : std::uint8_t {
   kPadLeft = 1 << 0,
   kPadRight = 1 << 1,
-  kPadA = 1 << 2,
-  kPadB = 1 << 3,
-  kPadStart = 1 << 4,
+  kPadJump = 1 << 2,
+  kPadBack = 1 << 3,
+  kPadGoOn = 1 << 4,
 };
+// The control of each pad action, in the settings' order.
+constexpr std::uint8_t kPadActionControls[kPadActionCount] = {kPadJump, kPadGoOn, kPadBack};
 
 // The left stick counts as pushed beyond a quarter of its reach: one at rest, or barely
 // touched, moves nothing.
@@ -32,26 +39,18 @@ constexpr int kDeadZone = 8192;
 struct Pad {
   SDL_JoystickID id;
   SDL_GameController* controller;
-  std::uint8_t buttons;  // Control bits of the buttons held, the d-pad included
-  std::uint8_t stick;    // kPadLeft or kPadRight while the left stick is pushed that way
-  bool back_held;        // Back is Escape too: held apart from B, so that either lets go alone
+  std::uint32_t buttons;  // the buttons held, a bit each (1 << SDL_GameControllerButton)
+  std::uint8_t stick;     // kPadLeft or kPadRight while the left stick is pushed that way
 };
 
 bool started = false;
 std::vector<Pad> pads;
 std::uint8_t pressed = 0;  // controls pressed on any pad since the last pump
+// The controls of each button: the d-pad's left and right, and those the settings bind.
+std::array<std::uint8_t, SDL_CONTROLLER_BUTTON_MAX> controls{};
+static_assert(SDL_CONTROLLER_BUTTON_MAX <= 32, "a pad's buttons held are one bit each");
 
-std::uint8_t ControlOf(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kPadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kPadRight;
-    case SDL_CONTROLLER_BUTTON_A: return kPadA;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK: return kPadB;
-    case SDL_CONTROLLER_BUTTON_START: return kPadStart;
-    default: return 0;
-  }
-}
+std::uint8_t ControlOf(Uint8 button) { return button < controls.size() ? controls[button] : 0; }
 
 Pad* FindPad(SDL_JoystickID id) {
   for (Pad& pad : pads) {
@@ -71,7 +70,7 @@ void Open(int device_index) {
     SDL_GameControllerClose(controller);  // opened before: SDL counts the opens, this one is undone
     return;
   }
-  pads.push_back({id, controller, 0, 0, false});
+  pads.push_back({id, controller, 0, 0});
   Inform("gamepad %s", SDL_GameControllerName(controller));
 }
 
@@ -87,20 +86,15 @@ void Close(SDL_JoystickID id) {
 
 void Button(const SDL_ControllerButtonEvent& event) {
   Pad* pad = FindPad(event.which);
-  const std::uint8_t control = ControlOf(event.button);
-  if (!pad || control == 0) return;
+  if (!pad || event.button >= controls.size()) return;
   const bool down = event.state == SDL_PRESSED;
-  if (event.button == SDL_CONTROLLER_BUTTON_BACK) {
-    pad->back_held = down;
-  } else if (down) {
-    pad->buttons |= control;
-  } else {
-    pad->buttons &= ~control;
-  }
-  if (!down) return;
-  if (control == kPadStart && backend.paused) {
-    // Start resumes, also a game standing still because its window is in the background: the
-    // player may be playing with the pad alone. That press goes no further.
+  const std::uint32_t bit = std::uint32_t{1} << event.button;
+  pad->buttons = down ? pad->buttons | bit : pad->buttons & ~bit;
+  const std::uint8_t control = ControlOf(event.button);
+  if (!down || control == 0) return;
+  if ((control & kPadGoOn) && backend.paused) {
+    // Going on resumes, also a game standing still because its window is in the background:
+    // the player may be playing with the pad alone. That press goes no further.
     backend.pause_asked = false;
     backend.background_play = !backend.focused;
     return;
@@ -118,15 +112,37 @@ void Stick(const SDL_ControllerAxisEvent& event) {
 
 std::uint8_t Held() {
   std::uint8_t held = 0;
-  for (const Pad& pad : pads) held |= pad.buttons | pad.stick | (pad.back_held ? kPadB : 0);
+  for (const Pad& pad : pads) {
+    held |= pad.stick;
+    for (std::size_t button = 0; button < controls.size(); ++button) {
+      if (pad.buttons & (std::uint32_t{1} << button)) held |= controls[button];
+    }
+  }
   return held;
 }
 
 }  // namespace
 
+void BindPadButtons() {
+  controls.fill(0);
+  controls[SDL_CONTROLLER_BUTTON_DPAD_LEFT] = kPadLeft;
+  controls[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] = kPadRight;
+  for (int action = 0; action < kPadActionCount; ++action) {
+    for (const std::string& name : CurrentSettings().pad[action].buttons) {
+      // The settings hold only buttons that may be bound (not Back, nor the d-pad's left and
+      // right); one this SDL does not know (an older one) binds nothing.
+      const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
+      if (button <= SDL_CONTROLLER_BUTTON_INVALID || button >= SDL_CONTROLLER_BUTTON_MAX) continue;
+      if (button == SDL_CONTROLLER_BUTTON_BACK || (controls[button] & (kPadLeft | kPadRight))) continue;
+      controls[button] |= kPadActionControls[action];
+    }
+  }
+}
+
 void StartPads() {
   pads.clear();
   pressed = 0;
+  BindPadButtons();
   // The pads are read with the window in the background too, so that Start can go on there.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   // Pads plugged in already are announced as added, as those plugged in later are.
@@ -158,13 +174,13 @@ std::uint8_t PadKeys(bool in_play) {
   std::uint8_t keys = 0;
   if (down & kPadLeft) keys |= pump_state::kLeft;
   if (down & kPadRight) keys |= pump_state::kRight;
-  if (down & kPadA) keys |= pump_state::kSpace | (in_play ? 0 : pump_state::kReturn);
-  if (down & kPadB) keys |= pump_state::kEscape;
-  if ((down & kPadStart) && !in_play) keys |= pump_state::kReturn;
+  if (down & kPadJump) keys |= pump_state::kSpace | (in_play ? 0 : pump_state::kReturn);
+  if (down & kPadBack) keys |= pump_state::kEscape;
+  if ((down & kPadGoOn) && !in_play) keys |= pump_state::kReturn;
   return keys;
 }
 
-bool PadAsksPause(bool in_play) { return in_play && (pressed & kPadStart); }
+bool PadAsksPause(bool in_play) { return in_play && (pressed & kPadGoOn); }
 
 void ForgetPadPresses() { pressed = 0; }
 

@@ -131,7 +131,11 @@ std::string LabelOf(OptionRow row) {
     case OptionRow::kKeyBack:
       return FillIn(Translated(OverlayText("キー：{action}")),
                     {{"action", Translated(kActionTitles[static_cast<int>(*ActionOfRow(row))])}});
-    case OptionRow::kPad: return Translated(OverlayText("パッド"));
+    case OptionRow::kPadJump:
+    case OptionRow::kPadGoOn:
+    case OptionRow::kPadBack:
+      return FillIn(Translated(OverlayText("パッド：{action}")),
+                    {{"action", Translated(kPadActionTitles[static_cast<int>(*PadActionOfRow(row))])}});
     case OptionRow::kBestRuns: return Translated(OverlayText("ベストラン"));
     case OptionRow::kDefaults: return Translated(OverlayText("初期設定に戻す"));
     case OptionRow::kClose: return Translated(OverlayText("閉じる"));
@@ -148,12 +152,12 @@ std::string ValueOf(OptionRow row) {
     case OptionRow::kWindowSize: return "◀ " + WindowSizeShown() + " ▶";
     case OptionRow::kIntegerScale: return OnOff(settings.integer_scale);
     case OptionRow::kLanguage: return "◀ " + LanguageName(settings.language) + " ▶";
-    case OptionRow::kPad: return Translated(OverlayText("A ジャンプ　B 戻る　Back オプション"));
     default: break;
   }
-  if (const std::optional<Action> action = ActionOfRow(row)) {
-    if (menu.Binding() && menu.ChosenRow() == row) return "…";
-    return KeysShown(settings.keys[static_cast<int>(*action)]);
+  if (menu.Binding() && menu.ChosenRow() == row) return "…";
+  if (const std::optional<Action> action = ActionOfRow(row)) return KeysShown(settings.keys[static_cast<int>(*action)]);
+  if (const std::optional<PadAction> action = PadActionOfRow(row)) {
+    return ButtonsShown(settings.pad[static_cast<int>(*action)]);
   }
   return "";
 }
@@ -164,6 +168,8 @@ std::string Hint() {
     return Translated(OverlayText("Return　リプレイを見る　Esc　戻る"));
   }
   if (!menu.Message().empty()) return menu.Message();
+  if (PadActionOfRow(menu.ChosenRow()))
+    return Translated(OverlayText("Return・A　割り当てる　Back・Selectはオプションのボタン"));
   return Translated(OverlayText("↑↓ 選ぶ　←→ 変える　Return 決定　Esc 閉じる"));
 }
 
@@ -265,9 +271,11 @@ void BackToDefaults() {
     settings.integer_scale = defaults.integer_scale;
     settings.language = defaults.language;
     settings.keys = defaults.keys;
+    settings.pad = defaults.pad;
   });
   StartTranslation(defaults.language);
   StartInput();
+  BindPadButtons();
   menu.SetMessage(Translated(OverlayText("初期設定に戻しました")));
 }
 
@@ -286,6 +294,7 @@ void Apply(OptionEffect effect) {
     case OptionEffect::kLanguageBack: StepLanguage(-1); break;
     case OptionEffect::kLanguageNext: StepLanguage(+1); break;
     case OptionEffect::kKeyBound: StartInput(); break;
+    case OptionEffect::kPadBound: BindPadButtons(); break;
     case OptionEffect::kShowBestRuns:
       page = Page::kBestRuns;
       best_chosen = 0;
@@ -384,6 +393,16 @@ bool HandleKey(const SDL_KeyboardEvent& key) {
 
 void HandlePadButton(const SDL_ControllerButtonEvent& button) {
   if (button.state != SDL_PRESSED) return;
+  if (page == Page::kOptions && menu.BindingPad()) {
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button.button));
+    Settings changed = CurrentSettings();
+    const OptionEffect effect = menu.PadButtonPressed(name ? name : "?", changed);
+    if (effect == OptionEffect::kPadBound) {
+      ChangeSettings([&changed](Settings& settings) { settings.pad = changed.pad; });
+      Apply(effect);
+    }
+    return;
+  }
   switch (button.button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP: Handle(Press::kUp); break;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Handle(Press::kDown); break;
