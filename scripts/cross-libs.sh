@@ -241,7 +241,7 @@ build FreeType freetype \
 # of the same source), so that they are the same pixels everywhere: its plain C code, whose results the
 # SIMD code of the system's library matches exactly; no programs, no TurboJPEG.
 build libjpeg libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
-  -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DCMAKE_INSTALL_INCLUDEDIR="$prefix/include"
+  -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_INCLUDEDIR=include
 
 # BMP is read by SDL_image; in the browser also PNG, by the stb_image that Debian's source keeps (the
 # game's BMP pictures are downloaded as PNG: cmake/web). JPEG is libjpeg's, above.
