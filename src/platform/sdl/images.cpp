@@ -2,9 +2,14 @@
 // and the table of loaded images that handles name.
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef VOLUKIRA_LIBJPEG
+#include <jpeglib.h>
+#endif
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +20,6 @@
 #include "platform/common/data_folder.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
-#include "platform/sdl/jpeg_rows.h"
 
 namespace sdl_backend {
 namespace {
@@ -37,29 +41,8 @@ struct PendingPicture {
 };
 std::vector<PendingPicture> pending;
 
-// A JPEG whole, as 32-bit ARGB; null, with one line said, if it cannot be.
-SDL_Surface* DecodeJpegWhole(const char* path) {
-  JpegRows rows;
-  rows.path = path;
-  SDL_Surface* made = nullptr;
-  if (RestartJpeg(rows)) {
-    made = SDL_CreateRGBSurfaceWithFormat(0, rows.width, rows.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!made) Diagnose("cannot hold a picture of %d x %d: %s", rows.width, rows.height, SDL_GetError());
-  }
-  for (int y = 0; made && y < rows.height; ++y) {
-    if (!ReadJpegRows(rows, reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(made->pixels) + y * made->pitch), 1)) {
-      SDL_FreeSurface(made);
-      made = nullptr;
-    }
-  }
-  CloseJpeg(rows);
-  return made;
-}
-
 // The file as it decodes, in its own pixel format; null, with one line said, if it cannot be.
-// JPEG is read by libjpeg on every system, the others by SDL_image.
 SDL_Surface* Decode(const char* path) {
-  if (IsJpeg(path)) return DecodeJpegWhole(path);
   SDL_Surface* loaded = IMG_Load(path);
   if (!loaded) Diagnose("cannot load %s: %s", path, IMG_GetError());
   return loaded;
@@ -72,7 +55,7 @@ bool LooksLikeAPicture(const char* path) {
     Diagnose("cannot load %s: %s", path, SDL_GetError());
     return false;
   }
-  const bool picture = IMG_isBMP(file) || IMG_isPNG(file) || IsJpeg(path);
+  const bool picture = IMG_isBMP(file) || IMG_isJPG(file) || IMG_isPNG(file);
   SDL_RWclose(file);
   if (!picture) Diagnose("cannot load %s: not a BMP, JPEG or PNG picture", path);
   return picture;
@@ -145,41 +128,73 @@ int Keep(Image image) {
   return static_cast<int>(images.size()) - 1;
 }
 
-// The next `height` rows of the JPEG into the strip's texture, a band of rows at a time; false
-// for a broken file. Whether any of its pixels can be seen through goes into `see_through`.
-bool FillStrip(JpegRows& rows, SDL_Texture* texture, int height, std::vector<std::uint32_t>& band,
-               const std::optional<SDL_Color>& key, bool& see_through) {
-  const int width = rows.width;
+#ifdef VOLUKIRA_LIBJPEG
+// The next `height` rows of the JPEG into the strip's texture, a band of rows at a time.
+// Whether any of its pixels can be seen through.
+bool FillStrip(jpeg_decompress_struct& decoder, SDL_Texture* texture, int width, int height,
+               std::vector<std::uint32_t>& band, const std::optional<SDL_Color>& key) {
+  bool see_through = false;
   const int band_rows = static_cast<int>(band.size()) / width;
   for (int done = 0; done < height;) {
-    const int count = std::min(band_rows, height - done);
-    if (!ReadJpegRows(rows, band.data(), count)) return false;
-    see_through = KeyRows(reinterpret_cast<Uint8*>(band.data()), width * 4, width, count, key) || see_through;
-    const SDL_Rect rows_of_strip{0, done, width, count};
+    const int rows = std::min(band_rows, height - done);
+    for (int row = 0; row < rows;) {
+      JSAMPROW line = reinterpret_cast<JSAMPROW>(band.data() + static_cast<std::size_t>(row) * width);
+      row += static_cast<int>(jpeg_read_scanlines(&decoder, &line, 1));
+    }
+    see_through = KeyRows(reinterpret_cast<Uint8*>(band.data()), width * 4, width, rows, key) || see_through;
+    const SDL_Rect rows_of_strip{0, done, width, rows};
     SDL_UpdateTexture(texture, &rows_of_strip, band.data(), width * 4);
-    done += count;
+    done += rows;
   }
-  return true;
+  return see_through;
 }
 
+// libjpeg reports a broken file by calling this, which must not return.
+struct JpegError {
+  jpeg_error_mgr manager;
+  std::jmp_buf back;
+};
+[[noreturn]] void LeaveJpeg(j_common_ptr decoder) { std::longjmp(reinterpret_cast<JpegError*>(decoder->err)->back, 1); }
+
 // A JPEG decoded a band of rows at a time straight into its strips' textures, so that neither
-// the whole picture nor a copy of a whole strip is ever held. Nothing for a file that is not a
-// JPEG; an image without pixels, with one line said, for a broken one. `format` is ARGB8888 or
-// RGB888, which hold the decoder's B, G, R, A bytes alike.
+// the whole picture nor a copy of a whole strip is ever held: the 640 x 15000 sky would
+// otherwise take 29 MB for its decoding on top of its 38 MB of textures. Nothing for a file
+// that is not a JPEG; an image without pixels, with one line said, for a broken one. `format`
+// is ARGB8888 or RGB888, which hold the decoder's B, G, R, A bytes alike.
 std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>& key, Uint32 format) {
   constexpr int kBandRows = 128;
-  if (!IsJpeg(path)) return std::nullopt;
-  JpegRows rows;
-  rows.path = path;
-  Image image{0, 0, {}};
-  if (!RestartJpeg(rows)) {
-    CloseJpeg(rows);
-    return image;
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return std::nullopt;
+  unsigned char start[2] = {0, 0};
+  const bool jpeg = std::fread(start, 1, 2, file) == 2 && start[0] == 0xFF && start[1] == 0xD8;
+  if (!jpeg || std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fclose(file);
+    return std::nullopt;
   }
-  image.width = rows.width;
-  image.height = rows.height;
-  std::vector<std::uint32_t> band(static_cast<std::size_t>(image.width) * kBandRows);
-  for (int top = 0; top < image.height && !rows.broken; top += rows_per_strip) {
+  jpeg_decompress_struct decoder{};
+  JpegError error{};
+  decoder.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = LeaveJpeg;
+  Image image{0, 0, {}};
+  std::vector<std::uint32_t> band;
+  if (setjmp(error.back) != 0) {
+    char message[JMSG_LENGTH_MAX];
+    error.manager.format_message(reinterpret_cast<j_common_ptr>(&decoder), message);
+    Diagnose("cannot load %s: %s", path, message);
+    jpeg_destroy_decompress(&decoder);
+    std::fclose(file);
+    for (const Strip& strip : image.strips) SDL_DestroyTexture(strip.texture);
+    return Image{0, 0, {}};
+  }
+  jpeg_create_decompress(&decoder);
+  jpeg_stdio_src(&decoder, file);
+  jpeg_read_header(&decoder, TRUE);
+  decoder.out_color_space = JCS_EXT_BGRA;  // in memory B, G, R, A: ARGB8888 on this machine
+  jpeg_start_decompress(&decoder);
+  image.width = static_cast<int>(decoder.output_width);
+  image.height = static_cast<int>(decoder.output_height);
+  band.resize(static_cast<std::size_t>(image.width) * kBandRows);
+  for (int top = 0; top < image.height; top += rows_per_strip) {
     const int height = std::min(rows_per_strip, image.height - top);
     SDL_Texture* texture = SDL_CreateTexture(backend.renderer, format, SDL_TEXTUREACCESS_STATIC, image.width, height);
     if (!texture) {
@@ -188,13 +203,11 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     image.strips.push_back({texture, top, height});
-    FillStrip(rows, texture, height, band, key, image.see_through);
+    image.see_through = FillStrip(decoder, texture, image.width, height, band, key) || image.see_through;
   }
-  CloseJpeg(rows);
-  if (rows.broken) {
-    for (const Strip& strip : image.strips) SDL_DestroyTexture(strip.texture);
-    return Image{0, 0, {}};
-  }
+  jpeg_abort_decompress(&decoder);
+  jpeg_destroy_decompress(&decoder);
+  std::fclose(file);
   return image;
 }
 
@@ -207,6 +220,75 @@ constexpr int kTallRows = 1024;
 constexpr int kKeptAtTheStart = 2;          // strips
 constexpr int kSkippedAtOnce = 512;         // rows skipped in one step of decoding ahead
 constexpr double kAheadEachFrame = 0.0015;  // seconds of decoding ahead after each frame shown
+
+// Rows of a JPEG read in order from the top, from a row on.
+struct JpegRows {
+  std::FILE* file = nullptr;
+  jpeg_decompress_struct decoder{};
+  JpegError error{};
+  bool created = false;
+  bool started = false;
+  bool broken = false;
+  int width = 0;
+  int height = 0;
+  int row = 0;  // the next row to come
+};
+
+bool BrokenJpeg(JpegRows& rows, const std::string& path) {
+  char message[JMSG_LENGTH_MAX];
+  rows.error.manager.format_message(reinterpret_cast<j_common_ptr>(&rows.decoder), message);
+  Diagnose("cannot load %s: %s", path.c_str(), message);
+  rows.broken = true;
+  rows.started = false;
+  jpeg_abort_decompress(&rows.decoder);
+  return false;
+}
+
+// From the top row again.
+bool Restart(JpegRows& rows, const std::string& path) {
+  if (rows.broken) return false;
+  if (!rows.file) rows.file = std::fopen(path.c_str(), "rb");
+  if (!rows.file) {
+    rows.broken = true;
+    Diagnose("cannot load %s: it cannot be opened", path.c_str());
+    return false;
+  }
+  if (!rows.created) {
+    rows.decoder.err = jpeg_std_error(&rows.error.manager);
+    rows.error.manager.error_exit = LeaveJpeg;
+    jpeg_create_decompress(&rows.decoder);
+    rows.created = true;
+  }
+  if (rows.started) jpeg_abort_decompress(&rows.decoder);
+  rows.started = false;
+  std::fseek(rows.file, 0, SEEK_SET);
+  if (setjmp(rows.error.back) != 0) return BrokenJpeg(rows, path);
+  jpeg_stdio_src(&rows.decoder, rows.file);
+  jpeg_read_header(&rows.decoder, TRUE);
+  rows.decoder.out_color_space = JCS_EXT_BGRA;  // in memory B, G, R, A: ARGB8888 on this machine
+  jpeg_start_decompress(&rows.decoder);
+  rows.started = true;
+  rows.width = static_cast<int>(rows.decoder.output_width);
+  rows.height = static_cast<int>(rows.decoder.output_height);
+  rows.row = 0;
+  return true;
+}
+
+bool Skip(JpegRows& rows, const std::string& path, int count) {
+  if (setjmp(rows.error.back) != 0) return BrokenJpeg(rows, path);
+  rows.row += static_cast<int>(jpeg_skip_scanlines(&rows.decoder, static_cast<JDIMENSION>(count)));
+  return true;
+}
+
+bool Read(JpegRows& rows, const std::string& path, std::uint32_t* into, int count) {
+  if (setjmp(rows.error.back) != 0) return BrokenJpeg(rows, path);
+  for (int row = 0; row < count;) {
+    JSAMPROW line = reinterpret_cast<JSAMPROW>(into + static_cast<std::size_t>(row) * rows.width);
+    row += static_cast<int>(jpeg_read_scanlines(&rows.decoder, &line, 1));
+  }
+  rows.row += count;
+  return true;
+}
 
 struct TallPicture {
   int handle;
@@ -250,11 +332,11 @@ bool StepAhead(TallPicture& picture) {
   const Strip& strip = image.strips[static_cast<std::size_t>(picture.ahead)];
   JpegRows& rows = picture.rows;
   const int next = strip.top + picture.ahead_done;
-  if ((!rows.started || rows.row > next) && !RestartJpeg(rows)) return true;
-  if (rows.row < next) return !SkipJpegRows(rows, std::min(kSkippedAtOnce, next - rows.row));
+  if ((!rows.started || rows.row > next) && !Restart(rows, picture.path)) return true;
+  if (rows.row < next) return !Skip(rows, picture.path, std::min(kSkippedAtOnce, next - rows.row));
   const int band_rows = static_cast<int>(picture.band.size()) / image.width;
   const int count = std::min(band_rows, strip.height - picture.ahead_done);
-  if (!ReadJpegRows(rows, picture.band.data(), count)) return true;
+  if (!Read(rows, picture.path, picture.band.data(), count)) return true;
   KeyRows(reinterpret_cast<Uint8*>(picture.band.data()), image.width * 4, image.width, count, picture.key);
   const SDL_Rect band_in_strip{0, picture.ahead_done, image.width, count};
   SDL_UpdateTexture(picture.ahead_texture, &band_in_strip, picture.band.data(), image.width * 4);
@@ -289,14 +371,13 @@ std::optional<Image> DecodeTall(const PendingPicture& pending_picture) {
   picture.key = pending_picture.key;
   picture.format = SDL_PIXELFORMAT_ARGB8888;
   JpegRows& rows = picture.rows;
-  rows.path = picture.path;
-  if (!IsJpeg(picture.path.c_str())) return std::nullopt;
-  if (!RestartJpeg(rows)) {
-    CloseJpeg(rows);
-    return Image{0, 0, {}};
-  }
-  if (rows.height <= (kKeptAtTheStart + 1) * kTallRows) {
-    CloseJpeg(rows);
+  std::FILE* file = std::fopen(picture.path.c_str(), "rb");
+  unsigned char start[2] = {0, 0};
+  const bool jpeg = file && std::fread(start, 1, 2, file) == 2 && start[0] == 0xFF && start[1] == 0xD8;
+  if (file) std::fclose(file);
+  if (!jpeg || !Restart(rows, picture.path) || rows.height <= (kKeptAtTheStart + 1) * kTallRows) {
+    if (rows.created) jpeg_destroy_decompress(&rows.decoder);
+    if (rows.file) std::fclose(rows.file);
     return std::nullopt;
   }
   Image image{rows.width, rows.height, {}};
@@ -310,12 +391,13 @@ std::optional<Image> DecodeTall(const PendingPicture& pending_picture) {
     std::uint32_t* into = top >= kept_from * kTallRows
                               ? kept.data() + static_cast<std::size_t>(top - kept_from * kTallRows) * rows.width
                               : picture.band.data();
-    if (!ReadJpegRows(rows, into, count)) break;
+    if (!Read(rows, picture.path, into, count)) break;
     image.see_through =
         KeyRows(reinterpret_cast<Uint8*>(into), rows.width * 4, rows.width, count, picture.key) || image.see_through;
   }
   if (rows.broken) {
-    CloseJpeg(rows);
+    jpeg_destroy_decompress(&rows.decoder);
+    std::fclose(rows.file);
     return Image{0, 0, {}};
   }
   // Opaque, it is held in the back buffer's format where that is XRGB: drawing it is then a plain
@@ -352,6 +434,12 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
   for (const Strip& strip : opaque->strips) SDL_DestroyTexture(strip.texture);
   return DecodeJpeg(path, key, SDL_PIXELFORMAT_ARGB8888);
 }
+#else
+// Without libjpeg (the Windows and browser builds, whose SDL_image decodes JPEG itself) a JPEG is
+// decoded whole like any other picture.
+std::optional<Image> DecodeJpeg(const char*, const std::optional<SDL_Color>&) { return std::nullopt; }
+std::optional<Image> DecodeTall(const PendingPicture&) { return std::nullopt; }
+#endif
 
 void Complete(const PendingPicture& picture) {
   if (std::optional<Image> decoded = DecodeTall(picture)) {
@@ -393,6 +481,7 @@ void FinishPendingPictures() {
   pending.shrink_to_fit();
 }
 
+#ifdef VOLUKIRA_LIBJPEG
 void ShowRows(const Image& image, int first, int last) {
   if (image.tall < 0) return;
   TallPicture& picture = *tall_pictures[static_cast<std::size_t>(image.tall)];
@@ -454,10 +543,16 @@ void StopTallPictures() {
     TallPicture& picture = *each;
     for (SDL_Texture* texture : picture.spare) SDL_DestroyTexture(texture);
     if (picture.ahead_texture) SDL_DestroyTexture(picture.ahead_texture);
-    CloseJpeg(picture.rows);
+    if (picture.rows.created) jpeg_destroy_decompress(&picture.rows.decoder);
+    if (picture.rows.file) std::fclose(picture.rows.file);
   }
   tall_pictures.clear();
 }
+#else
+void ShowRows(const Image&, int, int) {}
+void DecodeAhead() {}
+void StopTallPictures() {}
+#endif
 
 void StartImages() {
   SDL_RendererInfo info;

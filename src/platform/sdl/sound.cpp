@@ -100,7 +100,6 @@ void PauseSound(bool paused) {
     Mix_Resume(-1);
     Mix_ResumeMusic();
   }
-  SoundStandsStill(paused);
 }
 
 void StartSound() {
