@@ -54,15 +54,18 @@ std::string FirstLine(const std::string& text) {
   return line;
 }
 
+// A verdict that is not kSame, with why.
+Verdict Said(Verdict::Kind kind, std::string reason) {
+  Verdict verdict;
+  verdict.kind = kind;
+  verdict.reason = std::move(reason);
+  return verdict;
+}
+
 }  // namespace
 
 Verdict ReadVerification(int exit_status, const std::string& output, const std::string& errors) {
-  Verdict verdict;
-  if (exit_status == 2) {
-    verdict.kind = Verdict::kUnusable;
-    verdict.reason = WithoutFile(FirstLine(errors));
-    return verdict;
-  }
+  if (exit_status == 2) return Said(Verdict::kUnusable, WithoutFile(FirstLine(errors)));
   // The line of --verify, then the JSON line.
   std::istringstream lines(output);
   std::string said;
@@ -73,22 +76,15 @@ Verdict ReadVerification(int exit_status, const std::string& output, const std::
   if ((exit_status != 0 && exit_status != 1) || !report.is_object() || !report.contains("same") ||
       !report["same"].is_boolean() || report["same"].get<bool>() != (exit_status == 0) || !report.contains("runs") ||
       !report["runs"].is_array() || report["runs"].size() > kMostRuns) {
-    verdict.kind = Verdict::kFailed;
-    verdict.reason = "the game's verification said nothing a board can read (exit status " +
-                     std::to_string(exit_status) + ": " + FirstLine(output + errors) + ")";
-    return verdict;
+    return Said(Verdict::kFailed, "the game's verification said nothing a board can read (exit status " +
+                                      std::to_string(exit_status) + ": " + FirstLine(output + errors) + ")");
   }
-  if (exit_status == 1) {
-    verdict.kind = Verdict::kDiffers;
-    verdict.reason = WithoutFile(FirstLine(said));
-    return verdict;
-  }
+  if (exit_status == 1) return Said(Verdict::kDiffers, WithoutFile(FirstLine(said)));
+  Verdict verdict;
   for (const nlohmann::json& run : report["runs"]) {
     if (!run.is_object() || !run.contains("souls") || !run["souls"].is_number_integer() || !run.contains("frames") ||
         !run["frames"].is_number_integer()) {
-      verdict.kind = Verdict::kFailed;
-      verdict.reason = "the game's verification named a run a board cannot read";
-      return verdict;
+      return Said(Verdict::kFailed, "the game's verification named a run a board cannot read");
     }
     verdict.runs.push_back({run["souls"].get<int>(), run["frames"].get<int>()});
   }
@@ -100,12 +96,8 @@ Verifier::Verifier(std::string game, std::string data_folder, std::string spool,
     : game_(std::move(game)), data_folder_(std::move(data_folder)), spool_(std::move(spool)), limits_(limits) {}
 
 Verdict Verifier::Verify(const std::vector<std::uint8_t>& replay) const {
-  Verdict failed;
   SpoolFile file(spool_, replay);
-  if (!file.Error().empty()) {
-    failed.reason = file.Error();
-    return failed;
-  }
+  if (!file.Error().empty()) return Said(Verdict::kFailed, file.Error());
   std::vector<std::string> words = {game_, "--verify", file.Path(), "--json"};
   if (!data_folder_.empty()) words.insert(words.end(), {"--data", data_folder_});
   std::vector<std::string> environment = {
@@ -118,21 +110,14 @@ Verdict Verifier::Verify(const std::vector<std::uint8_t>& replay) const {
   limits.wall_seconds = limits_.wall_seconds;
   limits.most_output = kMostOutput;
   const system::ChildRun run = system::RunChild(words, environment, limits);
-
-  Verdict verdict;
   switch (run.end) {
     case system::ChildRun::kOutOfTime:
-      verdict.kind = Verdict::kPastLimits;
-      verdict.reason = "its verification went past the board's limits on time";
-      return verdict;
+      return Said(Verdict::kPastLimits, "its verification went past the board's limits on time");
     case system::ChildRun::kStopped:
       // Out of memory shows as an abort or a fault under the limit on its address space.
-      verdict.kind = Verdict::kPastLimits;
-      verdict.reason = "its verification stopped (" + run.why + "), past the board's limits on memory";
-      return verdict;
-    case system::ChildRun::kNotRun:
-      failed.reason = run.why;
-      return failed;
+      return Said(Verdict::kPastLimits,
+                  "its verification stopped (" + run.why + "), past the board's limits on memory");
+    case system::ChildRun::kNotRun: return Said(Verdict::kFailed, run.why);
     case system::ChildRun::kExited: break;
   }
   return ReadVerification(run.exit_status, run.output, run.errors);

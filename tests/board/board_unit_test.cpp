@@ -129,20 +129,13 @@ TEST(BoardBodyTest, ABodyRefusedFromItsHeadersBeforeItIsRead) {
     bool transfer_coded;
     int status;  // 0: it may come
   } kCases[] = {
-      {{"4096"}, false, 0},
-      {{"0"}, false, 0},
-      {{"4097"}, false, 413},
-      {{"99999999999999999"}, false, 413},
-      {{}, false, 411},
-      {{"100"}, true, 411},
-      {{}, true, 411},
-      {{"4", "400"}, false, 400},
-      {{"-5"}, false, 400},
-      {{"abc"}, false, 400},
-      {{""}, false, 400},
-      {{"12 "}, false, 400},
-      {{"0x10"}, false, 400},
-      {{"99999999999999999999"}, false, 400},
+      {{"4096"}, false, 0},   {{"0"}, false, 0},
+      {{"4097"}, false, 413}, {{"99999999999999999"}, false, 413},
+      {{}, false, 411},       {{"100"}, true, 411},
+      {{}, true, 411},        {{"4", "400"}, false, 400},
+      {{"-5"}, false, 400},   {{"abc"}, false, 400},
+      {{""}, false, 400},     {{"12 "}, false, 400},
+      {{"0x10"}, false, 400}, {{"99999999999999999999"}, false, 400},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.lengths.empty() ? "(none)" : c.lengths.front());

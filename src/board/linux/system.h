@@ -35,7 +35,7 @@ struct ChildLimits {
   int cpu_seconds = 20;
   std::uint64_t memory_bytes = 1ull << 30;  // its address space
   int open_files = 64;
-  int wall_seconds = 60;          // killed past this, however idle
+  int wall_seconds = 60;                // killed past this, however idle
   std::size_t most_output = 64 * 1024;  // of each of its outputs kept
 };
 struct ChildRun {
