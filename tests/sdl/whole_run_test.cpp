@@ -1,14 +1,20 @@
 // The whole game in this process, unpaced on SDL's dummy drivers, played as a player would
 // (keys pushed from a second thread): a run played live is kept among the best runs with its
 // replay, and that replay, recorded with the pause, Escape and the options screen used mid-run,
-// verifies as the same with the real program.
+// verifies as the same with the real program. With a board in the settings (volukira-board,
+// started here on 127.0.0.1), the ending offers the run, S sends it, and the ending shows the rank
+// the board gave it; the board keeps it with the souls the game counted, and the session recorded
+// meanwhile verifies as the same.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +22,7 @@
 #include "flow/game_main.h"
 #include "flow/screens.h"
 #include "platform/common/best_runs.h"
+#include "platform/common/language.h"
 #include "platform/common/replay_file.h"
 #include "platform/common/session.h"
 #include "platform/common/settings.h"
@@ -54,6 +61,17 @@ bool PlayedPast(std::int32_t frame) {
   return false;
 }
 
+// The lines a command wrote on its standard output.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) out += line;
+    pclose(pipe);
+  }
+  return out;
+}
+
 std::string Verified(const std::string& replay) {
   const std::string command = "\"" GAME "\" --verify \"" + replay + "\" --data \"" SOURCE_DIR "\" 2>&1";
   std::string out;
@@ -63,6 +81,23 @@ std::string Verified(const std::string& replay) {
     if (pclose(pipe) != 0) out += " (exit status not 0)";
   }
   return out;
+}
+
+// What the window showed about the board each time the game was paused (P): taken by the game's
+// own thread, which alone draws. With VOLUKIRA_SCREENSHOTS set, the window is saved there too.
+std::vector<std::string> board_lines_at_pauses;
+void TakeBoardLine() {
+  board_lines_at_pauses.push_back(sdl_backend::BoardLineShown());
+  const char* folder = std::getenv("VOLUKIRA_SCREENSHOTS");
+  if (!folder) return;
+  sdl_backend::WindowPicture picture = sdl_backend::ReadWindow();
+  if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height,
+                                                                32, picture.width * 4, SDL_PIXELFORMAT_RGB888)) {
+    const std::string path = std::string(folder) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             "-pause-" + std::to_string(board_lines_at_pauses.size()) + ".bmp";
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+  }
 }
 
 TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithThePauseAndOptionsMidRun) {
@@ -83,6 +118,7 @@ TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithTheP
   watch.title_music = kTitleMusic;
   platform::WatchGame(watch);
   sdl_backend::SetFramePacing(false);
+  sdl_backend::WatchPause(TakeBoardLine);
 
   const std::filesystem::path kept = folder / "data" / "volukira" / "best-runs";
   std::atomic<bool> played_through{false};
@@ -122,6 +158,9 @@ TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithTheP
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tap(SDL_SCANCODE_S);  // without a board: nothing is sent, nothing said
+    Tap(SDL_SCANCODE_P);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -129,8 +168,11 @@ TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithTheP
   const int status = platform::ExitStatusAfter(GameMain());
   game_over = true;
   player.join();
+  sdl_backend::WatchPause(nullptr);
   EXPECT_EQ(status, 0);
   ASSERT_TRUE(played_through);
+  ASSERT_FALSE(board_lines_at_pauses.empty());
+  EXPECT_EQ(board_lines_at_pauses.back(), "") << "the ending says nothing of boards without one";
 
   std::vector<std::string> problems;
   platform::BestRuns runs;
@@ -150,6 +192,125 @@ TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithTheP
   // Verifying keeps nothing: the best runs are as they were.
   runs.Load(kept.string(), problems);
   EXPECT_EQ(runs.Runs().size(), 1u);
+  std::filesystem::remove_all(folder);
+}
+
+// volukira-board on 127.0.0.1, a port of its choosing, with a SQLite file in `folder`; stopped
+// when this goes.
+class Board {
+ public:
+  explicit Board(const std::filesystem::path& folder) : database_((folder / "board.sqlite").string()) {
+    const std::string command = "sh -c 'echo $$; exec \"" BOARD "\" --listen 127.0.0.1:0 --db \"sqlite:" + database_ +
+                                "\" --data \"" SOURCE_DIR "\" 2>\"" + (folder / "board.log").string() + "\"'";
+    pipe_ = popen(command.c_str(), "r");
+    char line[512];
+    if (pipe_ && std::fgets(line, sizeof line, pipe_)) pid_ = std::atoi(line);
+    if (pipe_ && std::fgets(line, sizeof line, pipe_)) {
+      const std::string said = line;
+      const std::size_t at = said.find("listening on ");
+      if (at != std::string::npos) url_ = said.substr(at + 13, said.find(' ', at + 13) - at - 13);
+    }
+  }
+  ~Board() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+    if (pipe_) pclose(pipe_);
+  }
+  const std::string& Url() const { return url_; }
+  // The runs it keeps: "name|souls" a line.
+  std::string Runs() const {
+    return Output("sqlite3 \"" + database_ + "\" 'SELECT name, souls FROM runs ORDER BY id'");
+  }
+
+ private:
+  std::string database_;
+  FILE* pipe_ = nullptr;
+  int pid_ = 0;
+  std::string url_;
+};
+
+TEST(WholeRunTest, TheEndingSendsTheRunToABoardAndShowsItsRank) {
+  if (std::string(BOARD).empty()) GTEST_SKIP() << "built without volukira-board";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("volukira run sent " + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "config" / "volukira");
+  const Board board(folder);
+  ASSERT_FALSE(board.Url().empty()) << "the board did not start";
+  std::ofstream(folder / "config" / "volukira" / "settings.toml")
+      << "[board]\naddress = \"" << board.Url() << "\"\nname = \"Whole Run\"\n";
+  setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+  const std::string session = (folder / "session.vkr").string();
+  std::vector<std::string> words = {"volukira", "--data", SOURCE_DIR, "--lang", "en", "--record", session};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ASSERT_EQ(platform::StartFromCommandLine(static_cast<int>(words.size()), argv.data()), std::nullopt);
+  platform::SetCatalogueFolders({CATALOGUE_DIR});  // the catalogues built beside the tests
+  platform::GameWatch watch;
+  watch.frame_count = &game.frame_count;
+  watch.soul_count = &game.soul_count;
+  watch.last_frame_of_run = kLastFrameOfRun;
+  watch.title_music = kTitleMusic;
+  platform::WatchGame(watch);
+  sdl_backend::SetFramePacing(false);
+  sdl_backend::WatchPause(TakeBoardLine);
+
+  const std::filesystem::path kept = folder / "data" / "volukira" / "best-runs";
+  std::atomic<bool> sent{false};
+  std::string runs_on_board;
+  std::thread player([&] {
+    for (int tenth = 0; tenth < 600 && !game_over && !SDL_WasInit(SDL_INIT_VIDEO); ++tenth) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Push(SDL_SCANCODE_RETURN, true);  // through the title and the instructions
+    if (PlayedPast(10)) Push(SDL_SCANCODE_RETURN, false);
+    if (PlayedPast(600)) Push(SDL_SCANCODE_SPACE, true);
+    if (PlayedPast(3000)) Push(SDL_SCANCODE_SPACE, false);
+    // The ending: its run is kept among the best runs at its first pump, and offered to the board.
+    for (int tenth = 0; tenth < 1800 && !game_over; ++tenth) {
+      std::error_code error;
+      if (std::filesystem::is_directory(kept, error) && !std::filesystem::is_empty(kept, error)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    Tap(SDL_SCANCODE_P);  // paused on the ending, then on again: its offer read
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Tap(SDL_SCANCODE_P);
+    Tap(SDL_SCANCODE_S);
+    for (int tenth = 0; tenth < 1200 && !game_over && runs_on_board.empty(); ++tenth) {
+      runs_on_board = board.Runs();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    sent = !runs_on_board.empty();
+    // The answer reaches the window within a tenth of a second of the board's; then the ending is
+    // paused on, and the line read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Tap(SDL_SCANCODE_P);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  const int status = platform::ExitStatusAfter(GameMain());
+  game_over = true;
+  player.join();
+  sdl_backend::WatchPause(nullptr);
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(sent) << "the board kept no run";
+
+  std::vector<std::string> problems;
+  platform::BestRuns runs;
+  runs.Load(kept.string(), problems);
+  ASSERT_EQ(runs.Runs().size(), 1u);
+  EXPECT_EQ(runs_on_board, "Whole Run|" + std::to_string(runs.Runs().front().souls) + "\n")
+      << "the board keeps the run with the souls the game counted";
+  EXPECT_EQ(board_lines_at_pauses,
+            (std::vector<std::string>{"S: send this run to the board", "Sent: rank 1 on the board"}))
+      << "the ending's line before and after S";
+  const std::string verified = Verified(session);
+  EXPECT_NE(verified.find("frames played, the same"), std::string::npos)
+      << "the session in which the run was sent: " << verified;
   std::filesystem::remove_all(folder);
 }
 
