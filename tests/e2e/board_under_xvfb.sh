@@ -83,11 +83,6 @@ grep 'answered: ' "$work/game.log" | tail -n 1 | grep -q 'answered: unreachable:
 sleep 0.5
 shot 4-board-gone
 
-xdotool key ctrl+q
-within 200 eval '! running' || fail "the game still runs 20 s after Ctrl+Q"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status after Ctrl+Q, not 0"
+quit_by_ctrl_q
 echo "a best run sent from the options: rank 1 shown, kept on the board as $on_board; sent again by a click," \
   "kept once; with the board gone, no answer said"

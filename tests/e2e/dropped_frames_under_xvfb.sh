@@ -41,12 +41,7 @@ new_picture() {
 }
 within 200 new_picture || fail "play showed only ${#pictures[@]} different pictures"
 xdotool keyup Right
-xdotool key ctrl+q
-within 200 eval '! running' || fail "the game still runs 20 s after Ctrl+Q"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status after Ctrl+Q, not 0"
+quit_by_ctrl_q
 
 dropped=$(sed -n 's/^.*: \([0-9]*\) frames of play were not drawn, to keep time$/\1/p' "$work/game.log")
 [ -n "$dropped" ] && ((dropped > 0)) || fail "the game dropped no frame with every present 40 ms late"

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -18,67 +20,50 @@
 namespace backend_test {
 namespace {
 
-// Marks an event pushed at once after the one before it.
-constexpr Uint32 kTogether = 1;
+// What the player does, a step at a time, from a thread of its own while the game stands still
+// under the options in its pump (a send runs on while the screen takes each step).
+using Steps = std::vector<std::function<void()>>;
 
-// Stands among the events for a wait until the game has had `answers` answers from boards in all
-// (for at most 30 s).
-SDL_Event UntilAnswers(int answers) {
-  SDL_Event event{};
-  event.type = SDL_USEREVENT;
-  event.user.code = answers;
-  return event;
-}
-
-// Pushes the events from a thread of its own while the game stands still under the options in its
-// pump (a send runs on while the screen takes them), a little apart, but for those that come
-// together (`together`: the page's Return, with the tap that made it).
-using Events = std::vector<SDL_Event>;
-void PushAll(const Events& events) {
-  for (const SDL_Event& event : events) {
-    if (event.common.timestamp != kTogether) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (event.type == SDL_USEREVENT) {
-      for (int tenth = 0; tenth < 300 && sdl_backend::BoardAnswersCome() < event.user.code; ++tenth) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-      continue;
-    }
-    SDL_Event copy = event;
-    SDL_PushEvent(&copy);
-  }
-}
-
-SDL_Event Key(SDL_Keycode key, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = key;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  return event;
+// Keys pressed and let go, one step each.
+void AddTaps(Steps& steps, std::initializer_list<SDL_Scancode> keys) {
+  for (const SDL_Scancode key : keys) steps.push_back([key] { TapKey(key); });
 }
 
 // A press of the left button at a point of the field (the window is the field's 640 × 640 here),
-// made by a finger (SDL_TOUCH_MOUSEID) or by a mouse.
-SDL_Event Click(int x, int y, bool by_touch) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEBUTTONDOWN;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = SDL_PRESSED;
-  event.button.which = by_touch ? SDL_TOUCH_MOUSEID : 0;
-  event.button.x = x;
-  event.button.y = y;
-  return event;
+// made by a finger (SDL_TOUCH_MOUSEID: the page then makes a Return of the same tap, at once) or by
+// a mouse.
+void AddClick(Steps& steps, int x, int y, bool by_touch) {
+  steps.push_back([=] {
+    SDL_Event events[3]{};
+    events[0].type = SDL_MOUSEBUTTONDOWN;
+    events[0].button.button = SDL_BUTTON_LEFT;
+    events[0].button.state = SDL_PRESSED;
+    events[0].button.which = by_touch ? SDL_TOUCH_MOUSEID : 0;
+    events[0].button.x = x;
+    events[0].button.y = y;
+    for (int i = 1; i < 3; ++i) {
+      events[i].type = i == 1 ? SDL_KEYDOWN : SDL_KEYUP;
+      events[i].key.state = i == 1 ? SDL_PRESSED : SDL_RELEASED;
+      events[i].key.keysym.scancode = SDL_SCANCODE_RETURN;
+      events[i].key.keysym.sym = SDLK_RETURN;
+    }
+    // All at once, as the page's are: the game takes them in one go.
+    SDL_PeepEvents(events, by_touch ? 3 : 1, SDL_ADDEVENT, 0, 0);
+  });
 }
 
-// The options opened, up past "Close" and "Back to defaults" to "Best runs", and into them.
-Events ToTheBestRuns() {
-  Events events;
-  for (SDL_Keycode key : {SDLK_o, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_RETURN}) {
-    events.push_back(Key(key, true));
-    events.push_back(Key(key, false));
-  }
-  return events;
+// A wait until the game has had `answers` answers from boards in all, for at most 30 s.
+void AddWaitForAnswers(Steps& steps, int answers) {
+  steps.push_back([answers] {
+    for (int tenth = 0; tenth < 300 && sdl_backend::BoardAnswersCome() < answers; ++tenth) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
 }
+
+// The first run's Send button, on the best runs.
+constexpr int kSendX = 574;
+constexpr int kSendY = 108;
 
 class BoardSendingTest : public BackendTest {
  protected:
@@ -94,59 +79,51 @@ class BoardSendingTest : public BackendTest {
   virtual std::string Settings() const { return "[board]\naddress = \"http://127.0.0.1:9\"\n"; }
   void BeforeStart() override { platform::SetCatalogueFolders({CATALOGUE_DIR}); }
 
-  // The events pushed at a pump: the first (O, which opens the options) before it, the others
-  // while the game stands still in it under the options. Whether the pump saw the window closed.
-  bool PumpWhile(Events events) {
-    for (SDL_Event& opening : Events(events.begin(), events.begin() + 2)) SDL_PushEvent(&opening);
-    std::thread pusher(PushAll, Events(events.begin() + 2, events.end()));
+  // O, which opens the options, at a pump; then the options' rows up past "Close" and "Back to
+  // defaults" to "Best runs", into them, and the steps, while the game stands still in that pump;
+  // then the screen closed. Whether the pump saw the window closed.
+  bool OnTheBestRuns(Steps steps) {
+    ClearDrawTarget();
+    PresentFrame();
+    Steps all;
+    AddTaps(all, {SDL_SCANCODE_UP, SDL_SCANCODE_UP, SDL_SCANCODE_UP, SDL_SCANCODE_RETURN});
+    all.insert(all.end(), steps.begin(), steps.end());
+    AddTaps(all, {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE});
+    TapKey(SDL_SCANCODE_O);
+    std::thread player([&all] {
+      for (const std::function<void()>& step : all) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        step();
+      }
+    });
     const bool closed = PumpMessages() != 0;
-    pusher.join();
+    player.join();
     return closed;
   }
 };
 
 TEST_F(BoardSendingTest, ATapOnSendSendsTheRunAndTheBoardsSilenceIsSaid) {
-  ClearDrawTarget();
-  PresentFrame();
-  for (const bool by_touch : {true, false}) {
-    SCOPED_TRACE(by_touch ? "a tap, with the page's Return" : "a click, then the player's Return");
-    Events events = ToTheBestRuns();
-    // The first run's Send button, and the Return a page makes of a tap on the field at once.
-    events.push_back(Click(574, 108, by_touch));
-    events.push_back(Key(SDLK_RETURN, true));
-    events.back().common.timestamp = kTogether;
-    events.push_back(Key(SDLK_RETURN, false));
-    // The answer (the connection refused), then the screen closed.
-    if (by_touch) events.push_back(UntilAnswers(1));
-    for (int i = 0; i < 2; ++i) {
-      events.push_back(Key(SDLK_ESCAPE, true));
-      events.push_back(Key(SDLK_ESCAPE, false));
-    }
-    const bool closed = PumpWhile(events);
-    if (by_touch) {
-      EXPECT_FALSE(closed) << "the tap's Return did not start the run's replay";
-      EXPECT_EQ(sdl_backend::TakeReplayAsked(), "");
-      EXPECT_EQ(sdl_backend::BoardLineShown().rfind("No answer from the board: ", 0), 0u)
-          << sdl_backend::BoardLineShown();
-    } else {
-      EXPECT_TRUE(closed) << "a Return of the player's on the run watches its replay";
-      EXPECT_NE(sdl_backend::TakeReplayAsked().find("2026-01-02_03-04-05.vkr"), std::string::npos);
-    }
-  }
+  Steps tap;
+  AddClick(tap, kSendX, kSendY, true);
+  AddWaitForAnswers(tap, 1);
+  EXPECT_FALSE(OnTheBestRuns(tap)) << "the tap's Return did not start the run's replay";
+  EXPECT_EQ(sdl_backend::TakeReplayAsked(), "");
+  EXPECT_EQ(sdl_backend::BoardAnswersCome(), 1);
+  EXPECT_EQ(sdl_backend::BoardLineShown().rfind("No answer from the board: ", 0), 0u) << sdl_backend::BoardLineShown();
+
+  // A click, then a Return of the player's own: sent, and the run's replay watched.
+  Steps click;
+  AddClick(click, kSendX, kSendY, false);
+  AddTaps(click, {SDL_SCANCODE_RETURN});
+  EXPECT_TRUE(OnTheBestRuns(click)) << "a Return of the player's on the run watches its replay";
+  EXPECT_NE(sdl_backend::TakeReplayAsked().find("2026-01-02_03-04-05.vkr"), std::string::npos);
 }
 
 TEST_F(BoardSendingTest, SSendsTheChosenRun) {
-  ClearDrawTarget();
-  PresentFrame();
-  Events events = ToTheBestRuns();
-  events.push_back(Key(SDLK_s, true));
-  events.push_back(Key(SDLK_s, false));
-  events.push_back(UntilAnswers(1));
-  for (int i = 0; i < 2; ++i) {
-    events.push_back(Key(SDLK_ESCAPE, true));
-    events.push_back(Key(SDLK_ESCAPE, false));
-  }
-  EXPECT_FALSE(PumpWhile(events));
+  Steps steps;
+  AddTaps(steps, {SDL_SCANCODE_S});
+  AddWaitForAnswers(steps, 1);
+  EXPECT_FALSE(OnTheBestRuns(steps));
   EXPECT_EQ(sdl_backend::BoardAnswersCome(), 1);
   EXPECT_EQ(sdl_backend::BoardLineShown().rfind("No answer from the board: ", 0), 0u) << sdl_backend::BoardLineShown();
 }
@@ -157,13 +134,10 @@ class WithoutABoardTest : public BoardSendingTest {
 };
 
 TEST_F(WithoutABoardTest, NothingIsOfferedAndSSendsNothing) {
-  ClearDrawTarget();
-  PresentFrame();
-  Events events = ToTheBestRuns();
-  events.push_back(Key(SDLK_s, true));
-  events.push_back(Key(SDLK_s, false));
-  events.push_back(Click(574, 108, true));  // where Send would be: the row, whose replay is asked for
-  EXPECT_TRUE(PumpWhile(events));
+  Steps steps;
+  AddTaps(steps, {SDL_SCANCODE_S});
+  AddClick(steps, kSendX, kSendY, false);  // where Send would be: the run's row, whose replay is asked for
+  EXPECT_TRUE(OnTheBestRuns(steps));
   EXPECT_NE(sdl_backend::TakeReplayAsked().find("2026-01-02_03-04-05.vkr"), std::string::npos);
   EXPECT_EQ(sdl_backend::BoardAnswersCome(), 0);
   EXPECT_EQ(sdl_backend::BoardLineShown(), "");

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,10 +87,14 @@ std::string Verified(const std::string& replay) {
 // What the window showed about the board each time the game was paused (P): taken by the game's
 // own thread, which alone draws. With VOLUKIRA_SCREENSHOTS set, the window is saved there too.
 std::vector<std::string> board_lines_at_pauses;
+std::atomic<int> pauses_shown{0};
 void TakeBoardLine() {
   board_lines_at_pauses.push_back(sdl_backend::BoardLineShown());
   const char* folder = std::getenv("VOLUKIRA_SCREENSHOTS");
-  if (!folder) return;
+  if (!folder) {
+    ++pauses_shown;
+    return;
+  }
   sdl_backend::WindowPicture picture = sdl_backend::ReadWindow();
   if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height,
                                                                 32, picture.width * 4, SDL_PIXELFORMAT_RGB888)) {
@@ -98,19 +103,20 @@ void TakeBoardLine() {
     SDL_SaveBMP(surface, path.c_str());
     SDL_FreeSurface(surface);
   }
+  ++pauses_shown;
 }
 
-TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithThePauseAndOptionsMidRun) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("volukira whole run " + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
+// Starts the platform as the program does with these words after "volukira --data SOURCE_DIR",
+// the player's folders in `folder`, the game watched, and the frames unpaced.
+void StartTheGame(const std::filesystem::path& folder, std::vector<std::string> words) {
   setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-  std::string program = "volukira";
-  std::string data = "--data";
-  std::string source = SOURCE_DIR;
-  char* argv[] = {program.data(), data.data(), source.data(), nullptr};
-  ASSERT_EQ(platform::StartFromCommandLine(3, argv), std::nullopt);
+  words.insert(words.begin(), {"volukira", "--data", SOURCE_DIR});
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ASSERT_EQ(platform::StartFromCommandLine(static_cast<int>(words.size()), argv.data()), std::nullopt);
+  platform::SetCatalogueFolders({CATALOGUE_DIR});  // the catalogues built beside the tests
   platform::GameWatch watch;
   watch.frame_count = &game.frame_count;
   watch.soul_count = &game.soul_count;
@@ -119,16 +125,67 @@ TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithTheP
   platform::WatchGame(watch);
   sdl_backend::SetFramePacing(false);
   sdl_backend::WatchPause(TakeBoardLine);
+}
+
+// P, and a wait until the game shows the pause (and TakeBoardLine has read it), at most 30 s; then
+// P again when `on_again`.
+void PauseOnce(bool on_again) {
+  const int before = pauses_shown;
+  Tap(SDL_SCANCODE_P);
+  for (int tenth = 0; tenth < 300 && !game_over && pauses_shown == before; ++tenth) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (on_again) Tap(SDL_SCANCODE_P);
+}
+
+// The window closed, as a player closes it.
+void CloseTheWindow() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+// The game played in this thread until it ends, the player's moves made from another; its exit
+// status.
+int PlayWith(const std::function<void()>& player_moves) {
+  std::thread player(player_moves);
+  const int status = platform::ExitStatusAfter(GameMain());
+  game_over = true;
+  player.join();
+  sdl_backend::WatchPause(nullptr);
+  return status;
+}
+
+// Waits until the window is there (events pushed before SDL starts are lost), for at most a minute.
+void WaitForTheWindow() {
+  for (int tenth = 0; tenth < 600 && !game_over && !SDL_WasInit(SDL_INIT_VIDEO); ++tenth) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+// Waits until a run is kept in the best runs' folder (at the ending's first pump), for at most three
+// minutes; whether one is.
+bool RunKept(const std::filesystem::path& kept) {
+  for (int tenth = 0; tenth < 1800 && !game_over; ++tenth) {
+    std::error_code error;
+    if (std::filesystem::is_directory(kept, error) && !std::filesystem::is_empty(kept, error)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithThePauseAndOptionsMidRun) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("volukira whole run " + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  ASSERT_NO_FATAL_FAILURE(StartTheGame(folder, {}));
 
   const std::filesystem::path kept = folder / "data" / "volukira" / "best-runs";
   std::atomic<bool> played_through{false};
-  std::thread player([&] {
-    // Once the window is there (events pushed before SDL starts are lost): Return held, through
-    // the title and the instructions, and again after the run.
-    for (int tenth = 0; tenth < 600 && !game_over && !SDL_WasInit(SDL_INIT_VIDEO); ++tenth) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const int status = PlayWith([&] {
+    // Return held, through the title and the instructions, and again after the run.
+    WaitForTheWindow();
     Push(SDL_SCANCODE_RETURN, true);
     if (PlayedPast(600)) Push(SDL_SCANCODE_SPACE, true);
     if (PlayedPast(1500)) {
@@ -149,26 +206,12 @@ TEST(WholeRunTest, ARunPlayedLiveIsKeptWithItsReplayWhichVerifiesTheSameWithTheP
       Tap(SDL_SCANCODE_ESCAPE);
     }
     // Once the run is kept, the window closes (in the next run, or at most a few minutes on).
-    for (int tenth = 0; tenth < 1800 && !game_over; ++tenth) {
-      std::error_code error;
-      if (std::filesystem::is_directory(kept, error) && !std::filesystem::is_empty(kept, error)) {
-        played_through = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    played_through = RunKept(kept);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Tap(SDL_SCANCODE_S);  // without a board: nothing is sent, nothing said
-    Tap(SDL_SCANCODE_P);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    PauseOnce(false);
+    CloseTheWindow();
   });
-  const int status = platform::ExitStatusAfter(GameMain());
-  game_over = true;
-  player.join();
-  sdl_backend::WatchPause(nullptr);
   EXPECT_EQ(status, 0);
   ASSERT_TRUE(played_through);
   ASSERT_FALSE(board_lines_at_pauses.empty());
@@ -238,64 +281,34 @@ TEST(WholeRunTest, TheEndingSendsTheRunToABoardAndShowsItsRank) {
   ASSERT_FALSE(board.Url().empty()) << "the board did not start";
   std::ofstream(folder / "config" / "volukira" / "settings.toml")
       << "[board]\naddress = \"" << board.Url() << "\"\nname = \"Whole Run\"\n";
-  setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
   const std::string session = (folder / "session.vkr").string();
-  std::vector<std::string> words = {"volukira", "--data", SOURCE_DIR, "--lang", "en", "--record", session};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  ASSERT_EQ(platform::StartFromCommandLine(static_cast<int>(words.size()), argv.data()), std::nullopt);
-  platform::SetCatalogueFolders({CATALOGUE_DIR});  // the catalogues built beside the tests
-  platform::GameWatch watch;
-  watch.frame_count = &game.frame_count;
-  watch.soul_count = &game.soul_count;
-  watch.last_frame_of_run = kLastFrameOfRun;
-  watch.title_music = kTitleMusic;
-  platform::WatchGame(watch);
-  sdl_backend::SetFramePacing(false);
-  sdl_backend::WatchPause(TakeBoardLine);
+  ASSERT_NO_FATAL_FAILURE(StartTheGame(folder, {"--lang", "en", "--record", session}));
 
   const std::filesystem::path kept = folder / "data" / "volukira" / "best-runs";
   std::atomic<bool> sent{false};
   std::string runs_on_board;
-  std::thread player([&] {
-    for (int tenth = 0; tenth < 600 && !game_over && !SDL_WasInit(SDL_INIT_VIDEO); ++tenth) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const int status = PlayWith([&] {
+    WaitForTheWindow();
     Push(SDL_SCANCODE_RETURN, true);  // through the title and the instructions
     if (PlayedPast(10)) Push(SDL_SCANCODE_RETURN, false);
     if (PlayedPast(600)) Push(SDL_SCANCODE_SPACE, true);
     if (PlayedPast(3000)) Push(SDL_SCANCODE_SPACE, false);
     // The ending: its run is kept among the best runs at its first pump, and offered to the board.
-    for (int tenth = 0; tenth < 1800 && !game_over; ++tenth) {
-      std::error_code error;
-      if (std::filesystem::is_directory(kept, error) && !std::filesystem::is_empty(kept, error)) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    Tap(SDL_SCANCODE_P);  // paused on the ending, then on again: its offer read
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Tap(SDL_SCANCODE_P);
+    RunKept(kept);
+    PauseOnce(true);  // paused on the ending, then on again: its offer read
     Tap(SDL_SCANCODE_S);
     for (int tenth = 0; tenth < 1200 && !game_over && runs_on_board.empty(); ++tenth) {
       runs_on_board = board.Runs();
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     sent = !runs_on_board.empty();
-    // The answer reaches the window within a tenth of a second of the board's; then the ending is
-    // paused on, and the line read.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    Tap(SDL_SCANCODE_P);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    // Once the answer has come to the game, the ending is paused on, and its line read.
+    for (int tenth = 0; tenth < 300 && !game_over && sdl_backend::BoardAnswersCome() == 0; ++tenth) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    PauseOnce(false);
+    CloseTheWindow();
   });
-  const int status = platform::ExitStatusAfter(GameMain());
-  game_over = true;
-  player.join();
-  sdl_backend::WatchPause(nullptr);
   EXPECT_EQ(status, 0);
   ASSERT_TRUE(sent) << "the board kept no run";
 

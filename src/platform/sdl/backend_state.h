@@ -132,6 +132,10 @@ constexpr const char* OverlayText(const char* text) { return text; }
 // bar and to the front; polled by the message pump.
 void RaiseWindowIfAsked();
 
+// The pixel of the window's drawing under a point of the window (in points, as SDL reports the
+// mouse); nothing without a window.
+std::optional<SDL_Point> WindowPixel(int window_x, int window_y);
+
 // Desktop full screen on or off, the pointer hidden in full screen.
 void SetFullscreen(bool on);
 bool Fullscreen();

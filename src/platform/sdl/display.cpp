@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -365,17 +366,21 @@ int OverlaysChangeIn() {
   return soonest;
 }
 
-bool OnBoardOffer(int window_x, int window_y) {
-  if (!backend.window || !backend.renderer || offer_on_window.w <= 0) return false;
+std::optional<SDL_Point> WindowPixel(int window_x, int window_y) {
+  if (!backend.window || !backend.renderer) return std::nullopt;
   int points_w = 0;
   int points_h = 0;
   int pixels_w = 0;
   int pixels_h = 0;
   SDL_GetWindowSize(backend.window, &points_w, &points_h);
   SDL_GetRendererOutputSize(backend.renderer, &pixels_w, &pixels_h);
-  if (points_w <= 0 || points_h <= 0) return false;
-  const SDL_Point pixel{window_x * pixels_w / points_w, window_y * pixels_h / points_h};
-  return SDL_PointInRect(&pixel, &offer_on_window);
+  if (points_w <= 0 || points_h <= 0) return std::nullopt;
+  return SDL_Point{window_x * pixels_w / points_w, window_y * pixels_h / points_h};
+}
+
+bool OnBoardOffer(int window_x, int window_y) {
+  const std::optional<SDL_Point> pixel = WindowPixel(window_x, window_y);
+  return pixel && offer_on_window.w > 0 && SDL_PointInRect(&*pixel, &offer_on_window);
 }
 
 std::string BoardLineShown() { return board_line_on_window; }

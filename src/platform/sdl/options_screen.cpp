@@ -435,21 +435,16 @@ void HandlePadButton(const SDL_ControllerButtonEvent& button) {
 
 // The field's position of a point of the window (in points, as SDL reports the mouse).
 bool FieldPoint(int window_x, int window_y, int& x, int& y) {
-  if (!backend.window || !backend.renderer) return false;
-  int points_w = 0;
-  int points_h = 0;
+  const std::optional<SDL_Point> pixel = WindowPixel(window_x, window_y);
+  if (!pixel) return false;
   int pixels_w = 0;
   int pixels_h = 0;
-  SDL_GetWindowSize(backend.window, &points_w, &points_h);
   SDL_GetRendererOutputSize(backend.renderer, &pixels_w, &pixels_h);
-  if (points_w <= 0 || points_h <= 0) return false;
   const FieldOnScreen field =
       PlaceField(pixels_w, pixels_h, backend.width, backend.height, CurrentSettings().integer_scale, 16);
   if (field.width <= 0 || field.height <= 0) return false;
-  const int px = window_x * pixels_w / points_w;
-  const int py = window_y * pixels_h / points_h;
-  x = (px - field.x) * kField / field.width;
-  y = (py - field.y) * kField / field.height;
+  x = (pixel->x - field.x) * kField / field.width;
+  y = (pixel->y - field.y) * kField / field.height;
   return x >= 0 && y >= 0 && x < kField && y < kField;
 }
 
