@@ -42,7 +42,7 @@ start_xvfb 1280x1024
 game_pid=$!
 within 300 window_or_end
 [ -n "$window" ] || fail "no window titled VOLUKIRA! appeared"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1
+xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard"
 window_pixel() { "$x_window" pixel "$window" "$1" "$2"; }
 press() { xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"; }
 within 200 eval '[ "$(window_pixel 320 320)" != 000000 ]' || fail "the title did not show"

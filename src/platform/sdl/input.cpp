@@ -142,7 +142,7 @@ void StartInput() {
         Diagnose("%s:%d: keys.%s: no key is called \"%s\" (names as in \"Left\", \"Space\", \"Z\", \"Keypad Enter\")",
                  file.c_str(), binding.line, kActionNames[action], name.c_str());
       } else if (IsPlayersOwn(key)) {
-        Diagnose("%s:%d: keys.%s: \"%s\" is kept for the window and the sound", file.c_str(), binding.line,
+        Diagnose("%s:%d: keys.%s: \"%s\" is kept for the window, the sound and the board", file.c_str(), binding.line,
                  kActionNames[action], name.c_str());
       } else if (already >= 0) {
         Diagnose("%s:%d: keys.%s: \"%s\" is bound already, to keys.%s; it stays there", file.c_str(), binding.line,
