@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/base/diagnostics.h"
 #include "platform/common/best_run.h"
 #include "platform/common/best_runs.h"
+#include "platform/base/diagnostics.h"
 #include "platform/common/session.h"
 
 namespace platform {

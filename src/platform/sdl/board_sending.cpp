@@ -25,7 +25,7 @@
 namespace sdl_backend {
 namespace {
 
-constexpr Uint32 kAnswerShownFor = 8000;    // milliseconds, once the ending that offered the run has gone
+constexpr Uint32 kAnswerShownFor = 8000;    // milliseconds an answer stays shown away from its run's ending
 constexpr int kAnswerLookedForEvery = 100;  // milliseconds, while a run is being sent
 
 // A run being sent, or the last one sent: shared with the thread that sends it, which may
@@ -77,7 +77,7 @@ bool SendRunAsked(const std::vector<std::uint8_t>& replay) {
   sending = run;
   answer_taken = false;
   answer_line.clear();
-  Inform("sending a run of %zu bytes to the board at %s", replay.size(), run->address.c_str());
+  Inform("sending a run of %d bytes to the board at %s", static_cast<int>(replay.size()), run->address.c_str());
   ShowBackBuffer();  // "sending…" before anything waits
   auto* held = new std::shared_ptr<Sending>(run);
   if (SDL_Thread* thread = SDL_CreateThread(Send, "board", held)) {

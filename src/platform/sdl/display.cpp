@@ -68,17 +68,7 @@ SDL_Texture* BannerOf(const char* text, int size) {
 }
 
 // Where a banner goes on the field: its corner or middle, a margin in from the field's edges.
-enum class Place {
-  kTopLeft,
-  kTopRight,
-  kTopMiddle,
-  kMiddle,
-  kBelowMiddle,
-  kBottomMiddle,
-  kFoot,
-  kAbovePanels,
-  kInPanel
-};
+enum class Place { kTopLeft, kTopRight, kTopMiddle, kMiddle, kBelowMiddle, kBottomMiddle, kFoot, kAbovePanels, kInPanel };
 
 SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place place, int line = 0) {
   SDL_Texture* banner = BannerOf(text, size);
@@ -101,9 +91,7 @@ SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place plac
     case Place::kMiddle: to.y = field.y + (field.height - height) / 2; break;
     case Place::kBelowMiddle: to.y = field.y + field.height * 5 / 8 + line * height * 5 / 4; break;
     case Place::kBottomMiddle: to.y = field.y + field.height - margin - height * (2 - line); break;
-    case Place::kFoot:
-      to.y = field.y + field.height - margin - height * (1 + line);
-      break;  // lines upwards
+    case Place::kFoot: to.y = field.y + field.height - margin - height * (1 + line); break;  // lines upwards
     // The score panels take the field's bottom 60 rows of 640.
     case Place::kAbovePanels: to.y = field.y + field.height * 574 / 640 - height; break;
     case Place::kInPanel: to.y = field.y + margin + line * height * 9 / 8; break;

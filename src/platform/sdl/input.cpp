@@ -92,7 +92,7 @@ bool PlayerCommand(const SDL_KeyboardEvent& key) {
     case Command::kQuieter: StepVolume(-1); break;
     case Command::kLouder: StepVolume(+1); break;
     case Command::kFastForward: break;  // held, not pressed: FastForwardHeld
-    case Command::kOptions: break;      // the options screen takes it first (options_screen.cpp)
+    case Command::kOptions: break;  // the options screen takes it first (options_screen.cpp)
     case Command::kSendRun:
       if (first) SendFinishedRun();
       break;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/diagnostics.h"
 #include "platform/common/best_run.h"
 #include "platform/common/best_runs.h"
 #include "platform/common/command_line.h"
 #include "platform/common/data_folder.h"
+#include "platform/base/diagnostics.h"
 #include "platform/common/language.h"
 #include "platform/common/session.h"
 #include "platform/common/settings.h"

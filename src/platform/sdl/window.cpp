@@ -301,7 +301,7 @@ int InitializeMedia() {
       return -1;
     case InstanceLock::kCannotBeTaken: return -1;
   }
-  PrepareForDisplay();  // may set the environment: before any other thread reads it
+  PrepareForDisplay();    // may set the environment: before any other thread reads it
   StartLookingForFont();
   LetThePageReadFrameCount(platform::WatchedGame().frame_count);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
