@@ -15,6 +15,7 @@
 #include "platform/common/options_menu.h"
 #include "platform/common/settings.h"
 #include "platform/os/next_program.h"
+#include "platform/os/touch.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/test_access.h"
 
@@ -219,6 +220,7 @@ std::size_t BestRows() { return std::max<std::size_t>(1, PlayersBestRuns().Runs(
 
 void Close() {
   page = Page::kClosed;
+  TellThePageOptionsOpen(false);
   menu.Back();
   SaveChangedSettings();
 }
@@ -454,6 +456,7 @@ void Open() {
   page = Page::kOptions;
   menu = OptionsMenu(desktop);
   first_shown = 0;
+  TellThePageOptionsOpen(true);
 }
 
 }  // namespace
@@ -517,6 +520,7 @@ void DrawOptions(const FieldOnScreen& field) {
 void StopOptions() {
   for (const Banner& banner : banners) SDL_DestroyTexture(banner.texture);
   banners.clear();
+  if (page != Page::kClosed) TellThePageOptionsOpen(false);
   page = Page::kClosed;
 }
 
