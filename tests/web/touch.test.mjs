@@ -111,7 +111,7 @@ test('the first tap only takes the overlay away: the title stays, and says to ta
   }
 });
 
-test('the ⚙ button opens the options screen, whose rows take a tap once', async () => {
+test('the ⚙ button opens the options screen, whose rows of a page take a tap once', async () => {
   await tap(await middleOf('#options'));
   await waitForPicture(tab.page, 'the options screen', optionsShown);
   await shot('phone-options');
@@ -121,6 +121,13 @@ test('the ⚙ button opens the options screen, whose rows take a tap once', asyn
   const fieldTop = (phone.height - phone.width) / 2;
   await tap({x: phone.width * 100 / 640, y: fieldTop + phone.width * 180 / 640});
   await waitUntil('the sound turned off', () => soundLines(from).length > 0);
+  // In a page the third row is the language (full screen and the window's size are the page's): a
+  // tap right of its value steps to the next language, one left of it back.
+  const languages = () => tab.messages.slice(from).filter((message) => /^volukira: the game's texts /.test(message.text)).length;
+  await tap({x: phone.width * 600 / 640, y: fieldTop + phone.width * 252 / 640});
+  await waitUntil('the next language chosen', async () => (await languages()) === 1);
+  await tap({x: phone.width * 380 / 640, y: fieldTop + phone.width * 252 / 640});
+  await waitUntil('the language chosen before', async () => (await languages()) === 2);
   await tap(await middleOf('#options'));
   await waitUntil('the options screen closed', async () => !(await optionsOpen()));
   assert.deepEqual(soundLines(from), ['volukira: sound off']);

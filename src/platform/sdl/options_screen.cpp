@@ -454,7 +454,8 @@ void Open() {
   if (!backend.window) return;
   if (backend.in_play) backend.pause_asked = true;  // closing it leaves the pause picture
   page = Page::kOptions;
-  menu = OptionsMenu(desktop);
+  // A page's window is the browser's: its full screen is the page's button, its size the page's.
+  menu = OptionsMenu(desktop && !PlayedInAPage());
   first_shown = 0;
   TellThePageOptionsOpen(true);
 }
