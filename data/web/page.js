@@ -140,14 +140,14 @@ if (padsNow().length > 0) watchThePads();
 else window.addEventListener('gamepadconnected', watchThePads, {once: true});
 
 // Why the game could not start, said in the page where the game would have been: the first reason
-// found, unless a file of the game the host did not give is found after it (the loader's own words
-// for that say less).
+// found, unless one that says more is found after it. How much a reason says: 0 the loader's own
+// words, 1 a file of the game not downloaded, 2 that with the status the host answered.
 let failure = '';
-let failureIsDownload = false;
-function cannotStart(reason, download = false) {
-  if (failure && (failureIsDownload || !download)) return;
+let failureSays = -1;
+function cannotStart(reason, says = 0) {
+  if (says <= failureSays) return;
   failure = said.failed + reason;
-  failureIsDownload = download;
+  failureSays = says;
   page.start.hidden = true;
   page.buttons.hidden = true;
   page.touch.hidden = true;
@@ -166,8 +166,8 @@ function refused(entries) {
     .map((entry) => `${nameOf(entry.name)} (HTTP ${entry.responseStatus})`);
   return [...new Set(names)];  // a file asked for twice (the WebAssembly, streamed then whole) said once
 }
-function sayNotDownloaded(names) {
-  cannotStart(`${said.notDownloaded(names.join(', '))} ${said.reload}`, true);
+function sayNotDownloaded(names, withStatus = true) {
+  cannotStart(`${said.notDownloaded(names.join(', '))} ${said.reload}`, withStatus ? 2 : 1);
 }
 if (typeof PerformanceObserver === 'function' && !verifying) {
   const downloads = new PerformanceObserver((list) => {
@@ -187,7 +187,8 @@ window.addEventListener('error', (event) => {
   const element = event.target !== window && event.target;
   if (element && element.src) {
     const names = refused(performance.getEntriesByType('resource'));
-    sayNotDownloaded(names.length > 0 ? names : [nameOf(element.src)]);
+    if (names.length > 0) sayNotDownloaded(names);
+    else sayNotDownloaded([nameOf(element.src)], false);
   } else {
     cannotStart(event.message || String(event.error));
   }
@@ -250,10 +251,12 @@ var Module = {
     if (verifying || !lines) return;  // a verified session's verdict is its line
     cannotStart(lines);
   },
-  // The program itself could not be made ready (volukira.wasm not downloaded, or refused).
+  // The program itself could not be made ready: its WebAssembly not downloaded (the host's answer
+  // follows, from the page's list of what it loaded), or refused.
   onAbort(what) {
     if (verifying) return;
-    cannotStart(String(what));
+    if (/fetch|load/.test(String(what)) && /wasm/.test(String(what))) sayNotDownloaded(['volukira.wasm'], false);
+    else cannotStart(String(what));
   },
 };
 if (verifying) page.verdict.textContent = '';

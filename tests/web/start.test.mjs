@@ -26,11 +26,9 @@ for (const {what, refused = [], address = 'index.html', says, again = false} of 
     const {page} = await openPage(shared.browser);
     try {
       await page.goto(server.url(address));
-      const shown = await waitUntil('the reason shown', async () => {
-        const text = await peek(page, shownText);
-        return /The game cannot start/.test(text) && text;
-      }, {seconds: 120});
-      assert.match(shown, says);
+      // The reason as soon as it is known, then as the host's answer tells it.
+      await waitUntil('a reason shown', async () => /The game cannot start/.test(await peek(page, shownText)), {seconds: 120});
+      await waitUntil(`the reason shown as ${says}`, async () => says.test(await peek(page, shownText)));
       assert.equal(await peek(page, "document.getElementById('start').hidden"), true, 'no start overlay over it');
       if (process.env.VOLUKIRA_SCREENSHOTS) {
         await page.screenshot({path: `${process.env.VOLUKIRA_SCREENSHOTS}/start-failed-${refused.join('').replace(/\W/g, '') || 'replay'}.png`});
