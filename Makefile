@@ -124,9 +124,10 @@ test-windows: test-deps windows-deps
 
 # The browser build: Emscripten from Debian against the same libraries built for WebAssembly
 # (scripts/cross-libs.sh web). emcc runs its JavaScript tools with the machine's node, which finds
-# Debian's modules through NODE_PATH.
+# Debian's modules through NODE_PATH (set whether or not they are there yet: make web installs them
+# after this file is read).
 WEB_BUILD := build-web
-WEB_ENV := $(if $(wildcard /usr/share/nodejs),NODE_PATH=/usr/share/nodejs)
+WEB_ENV := NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8640
 
 WEB_CONFIGURE = prefix=$$(bash scripts/cross-libs.sh web) && \

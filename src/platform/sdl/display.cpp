@@ -70,7 +70,9 @@ SDL_Texture* BannerOf(const char* text, int size) {
 // Where a banner goes on the field: its corner or middle, a margin in from the field's edges.
 enum class Place { kTopLeft, kTopRight, kTopMiddle, kMiddle, kBelowMiddle, kBottomMiddle, kFoot, kAbovePanels, kInPanel };
 
-SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place place, int line = 0) {
+// `line_step`: the rows of lines in a panel, one height for all (a banner's own height can differ from
+// line to line with the glyphs it holds).
+SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place place, int line = 0, int line_step = 0) {
   SDL_Texture* banner = BannerOf(text, size);
   int width = 0;
   int height = 0;
@@ -94,7 +96,7 @@ SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place plac
     case Place::kFoot: to.y = field.y + field.height - margin - height * (1 + line); break;  // lines upwards
     // The score panels take the field's bottom 60 rows of 640.
     case Place::kAbovePanels: to.y = field.y + field.height * 574 / 640 - height; break;
-    case Place::kInPanel: to.y = field.y + margin + line * height * 9 / 8; break;
+    case Place::kInPanel: to.y = field.y + margin + line * (line_step > 0 ? line_step : height * 9 / 8); break;
     default: to.y = field.y + margin + line * height; break;
   }
   SDL_RenderCopy(backend.renderer, banner, nullptr, &to);
@@ -280,7 +282,8 @@ void DrawPause(const FieldOnScreen& field) {
   SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_NONE);
   Draw(field, "PAUSE", big, Place::kTopMiddle);
   for (std::size_t line = 0; line < count; ++line) {
-    Draw(field, Translated(keys[line]), small, Place::kInPanel, first_line + static_cast<int>(line));
+    Draw(field, Translated(keys[line]), small, Place::kInPanel, first_line + static_cast<int>(line),
+         line_height * 9 / 8);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/common/settings.h"
 #include "platform/os/files.h"
 #include "platform/os/next_program.h"
+#include "platform/os/touch.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/test_access.h"
 
@@ -242,6 +243,7 @@ std::size_t BestRows() { return std::max<std::size_t>(1, PlayersBestRuns().Runs(
 
 void Close() {
   page = Page::kClosed;
+  TellThePageOptionsOpen(false);
   menu.Back();
   SaveChangedSettings();
 }
@@ -507,8 +509,10 @@ void Open() {
   if (!backend.window) return;
   if (backend.in_play) backend.pause_asked = true;  // closing it leaves the pause picture
   page = Page::kOptions;
-  menu = OptionsMenu(desktop);
+  // A page's window is the browser's: its full screen is the page's button, its size the page's.
+  menu = OptionsMenu(desktop && !PlayedInAPage());
   first_shown = 0;
+  TellThePageOptionsOpen(true);
 }
 
 }  // namespace
@@ -576,6 +580,7 @@ void DrawOptions(const FieldOnScreen& field) {
 void StopOptions() {
   for (const Banner& banner : banners) SDL_DestroyTexture(banner.texture);
   banners.clear();
+  if (page != Page::kClosed) TellThePageOptionsOpen(false);
   page = Page::kClosed;
 }
 
