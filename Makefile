@@ -82,7 +82,7 @@ assets: test-deps
 
 install: deps
 	@$(CONFIGURE) -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))" > /dev/null
-	cmake --build $(BUILD) --target volukira -j$(JOBS)
+	cmake --build $(BUILD) --target volukira volukira-board -j$(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 # Removes what the last make install listed in $(BUILD)/install_manifest.txt, and the game's
@@ -96,7 +96,7 @@ package: package-deps
 		-DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
 		-DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" > /dev/null
-	cmake --build $(PACKAGE_BUILD) --target volukira -j$(JOBS)
+	cmake --build $(PACKAGE_BUILD) --target volukira volukira-board -j$(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/volukira_*.deb
 
@@ -124,9 +124,10 @@ test-windows: test-deps windows-deps
 
 # The browser build: Emscripten from Debian against the same libraries built for WebAssembly
 # (scripts/cross-libs.sh web). emcc runs its JavaScript tools with the machine's node, which finds
-# Debian's modules through NODE_PATH.
+# Debian's modules through NODE_PATH (set whether or not they are there yet: make web installs them
+# after this file is read).
 WEB_BUILD := build-web
-WEB_ENV := $(if $(wildcard /usr/share/nodejs),NODE_PATH=/usr/share/nodejs)
+WEB_ENV := NODE_PATH=/usr/share/nodejs
 WEB_PORT ?= 8640
 
 WEB_CONFIGURE = prefix=$$(bash scripts/cross-libs.sh web) && \

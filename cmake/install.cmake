@@ -6,7 +6,8 @@ set(VOLUKIRA_APP_ID io.github.volukira.Volukira)
 # never the install_manifest.txt of a real `make install` that `make uninstall` reads.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME volukira)
 # Installing (and packaging) copies what was built, it does not build everything first: make install
-# and make package build the game alone.
+# and make package build the game and the board (src/board/, which installs itself beside the game)
+# alone.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # bin/, which is on the PATH for every prefix, ~/.local too; the Debian package moves it to games/.
@@ -49,7 +50,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "Played with the keyboard or with gamepads: Left and Right (the d-pad or the"
   "left stick) move, Space (A) jumps and glides while held, Return (A or Start)"
   "goes on from the screens, P (Start) pauses. A pad with a motor rumbles when"
-  "an enemy strikes the angel and when it falls.")
+  "an enemy strikes the angel and when it falls."
+  "."
+  "volukira-board, a board of best runs, comes with it: a run counts there only"
+  "once the board has played its replay again with the game's own code.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};volukira;/")
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian-layout.cmake)

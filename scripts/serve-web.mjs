@@ -21,8 +21,9 @@ const types = {
 
 // Serves `root` under the address's `prefix` (a host's sub-folder, "/" for its top), and each of
 // `more` ({"/tests/replays/": folder}) under its own; every other path is not found. `replaced`
-// ({path: text}, which the test may change) answers a path with a text of its own.
-export async function serve(root, {prefix = '/', more = {}, replaced = {}, port = 0} = {}) {
+// ({path: text}, which the test may change) answers a path with a text of its own; a path in
+// `refused` is not found, as on a host where that file is missing.
+export async function serve(root, {prefix = '/', more = {}, replaced = {}, refused = [], port = 0} = {}) {
   const folders = [[prefix, root], ...Object.entries(more)].sort((a, b) => b[0].length - a[0].length);
   const requests = [];
   const server = http.createServer((request, response) => {
@@ -33,7 +34,7 @@ export async function serve(root, {prefix = '/', more = {}, replaced = {}, port 
       response.end(replaced[pathname]);
       return;
     }
-    const place = folders.find(([under]) => pathname.startsWith(under));
+    const place = refused.includes(pathname) ? null : folders.find(([under]) => pathname.startsWith(under));
     let file = null;
     if (place) {
       const relative = pathname.slice(place[0].length) || 'index.html';

@@ -200,4 +200,26 @@ TEST(LayeringTest, TheBoardUsesOnlyTheReplayReader) {
   ExpectRoomsIncludeOnly({{"board", {"board/", "platform/common/replay_file.h"}}});
 }
 
+// The board's calls to its system (processes, signals, the verifier's child) are in
+// src/board/linux/, behind a plain header: no other file of the board includes a system header
+// (but getopt.h, with which options.cpp reads the command line, as the game's does).
+TEST(LayeringTest, OnlyTheBoardsSystemFolderIncludesSystemHeaders) {
+  const std::regex system_include(
+      R"(^\s*#\s*include\s*<(unistd\.h|signal\.h|sys/[^>]*|fcntl\.h|poll\.h|pthread\.h|spawn\.h|netinet/[^>]*|)"
+      R"(arpa/[^>]*|dirent\.h|pwd\.h|dlfcn\.h|errno\.h|time\.h|stdlib\.h)>)");
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / "board")) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = entry.path().lexically_relative(kSource / "board").generic_string();
+    if (relative.rfind("linux/", 0) == 0) continue;
+    ++files;
+    std::ifstream file(entry.path());
+    std::string line;
+    while (std::getline(file, line)) {
+      EXPECT_FALSE(std::regex_search(line, system_include)) << "board/" << relative << ": " << line;
+    }
+  }
+  EXPECT_GT(files, 10);
+}
+
 }  // namespace

@@ -241,9 +241,13 @@ async function measure(browser, server, program, view) {
     await sampleMemory();
     await sleep(500);  // the title's music asked for, the page settled
     const titleWakeUps = await wakeUpsStanding(stillSeconds);
-    await page.keyboard.press('Enter');
-    await sleep(700);  // the instructions take Return after half a second
-    await page.keyboard.press('Enter');
+    // The game's start overlay (which the first key only takes away), its title and its instructions
+    // (which take Return after half a second): Return until play has begun. The minimal program has
+    // no screens.
+    for (let presses = 0; presses < 20 && (await updates()) === 0; ++presses) {
+      await page.keyboard.press('Enter');
+      await sleep(700);
+    }
     await sleep(1000);
 
     const metric = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;

@@ -1,38 +1,56 @@
-// The page around the game: the download's progress, the start overlay that gives the game the
-// keyboard and the sound, full screen, the on-screen controls of touch devices, the verdict of a
-// verified session, the recording's download, and the worker that keeps the game for offline play.
+// The page around the game: the download's progress and why a start failed, the start overlay that
+// gives the game the keyboard and the sound, the buttons (options, full screen, and on touch screens
+// pause and sound), the on-screen controls of touch devices, the verdict of a verified session, the
+// recording's download, and the worker that keeps the game for offline play.
 'use strict';
 
 const page = {
   canvas: document.getElementById('canvas'),
   loading: document.getElementById('loading'),
+  loadingText: document.getElementById('loading-text'),
   progress: document.getElementById('progress'),
   start: document.getElementById('start'),
   ended: document.getElementById('ended'),
   recording: document.getElementById('recording'),
   touch: document.getElementById('touch'),
+  buttons: document.getElementById('buttons'),
   fullscreen: document.getElementById('fullscreen'),
   verdict: document.getElementById('verify-result'),
-  query: new URLSearchParams(location.search),
 };
-const verifying = page.query.has('verify');
-const recording = page.query.has('record') && !verifying && !page.query.has('replay');
+// What the address asks (address.js), read once: the game's start (pre.js) takes it from Module.
+const asked = volukiraReadAddress(location.search);
+const verifying = asked.verifying;
+const recording = asked.recording;
 
 // The page's few words, in the browser's language where the game has it.
 const words = {
-  en: {start: 'Click, tap or press a key to play', ended: 'The game has ended.', again: 'Play again',
-    download: 'Download the recording', stop: 'Stop and save the recording', failed: 'The game cannot start: '},
-  ja: {start: 'クリック、タップ、またはキーを押してスタート', ended: 'ゲームは終了しました。', again: 'もう一度遊ぶ',
-    download: 'リプレイをダウンロード', stop: '録画を終えて保存', failed: 'ゲームを開始できません: '},
+  en: {start: 'Click, tap or press a key to play', options: 'Options: the \u2699\uFE0E button at the top right, or the O key',
+    optionsByTouch: 'Options: the \u2699\uFE0E button at the top right', ended: 'The game has ended.', again: 'Play again',
+    download: 'Download the recording', stop: 'Stop and save the recording', failed: 'The game cannot start: ',
+    notDownloaded: (files) => `${files} could not be downloaded.`, reload: 'Load the page again to try once more.',
+    buttons: {options: 'Options', pause: 'Pause', sound: 'Sound on or off', fullscreen: 'Full screen'}},
+  ja: {start: 'クリック、タップ、またはキーを押してスタート', options: 'オプション：右上の \u2699\uFE0E ボタン、または O キー',
+    optionsByTouch: 'オプション：右上の \u2699\uFE0E ボタン', ended: 'ゲームは終了しました。', again: 'もう一度遊ぶ',
+    download: 'リプレイをダウンロード', stop: '録画を終えて保存', failed: 'ゲームを開始できません: ',
+    notDownloaded: (files) => `${files} をダウンロードできませんでした。`, reload: 'ページを読み込み直してください。',
+    buttons: {options: 'オプション', pause: 'ポーズ', sound: '音のオン・オフ', fullscreen: 'フルスクリーン'}},
 };
 const said = (navigator.language || 'en').toLowerCase().startsWith('ja') ? words.ja : words.en;
 document.documentElement.lang = said === words.ja ? 'ja' : 'en';
 document.getElementById('start-text').textContent = said.start;
+const whereTheOptionsAre = document.getElementById('start-options');
+whereTheOptionsAre.textContent = said.options;
 document.getElementById('ended-text').textContent = said.ended;
 document.getElementById('again').textContent = said.again;
 page.recording.textContent = said.download;
 const stopRecording = document.getElementById('stop-recording');
 stopRecording.textContent = said.stop;
+const keyOfButton = {options: 'O', pause: 'P', sound: 'M', fullscreen: 'F11'};
+for (const [name, label] of Object.entries(said.buttons)) {
+  const button = document.getElementById(name);
+  button.setAttribute('aria-label', label);
+  button.title = `${label} (${keyOfButton[name]})`;
+}
 
 // The download of the game's files: emcc's messages carry "(done/total)".
 function showStatus(text) {
@@ -67,40 +85,126 @@ layOutTheCanvas();
 window.addEventListener('resize', layOutTheCanvas);
 document.addEventListener('fullscreenchange', layOutTheCanvas);
 
+let gameStarted = false;
 function started() {
+  gameStarted = true;
   page.loading.hidden = true;
-  // The first key, click or touch also wakes the browser's audio (SDL listens for it): a verified
-  // session is silent and needs none.
+  // The first key, click or touch also wakes the browser's audio: a verified session is silent
+  // and needs none.
   if (!verifying) page.start.hidden = false;
   if (recording) stopRecording.hidden = false;
 }
 
-function leaveOverlay() {
+// The first key, click or tap in the page takes the start overlay away, and does nothing else: the
+// game never hears it (it would have gone on from the title), nor does a button under the finger.
+// It is the gesture that lets the page play sound, which SDL's own listeners would have started:
+// the page starts it here.
+let keyThatLifted = null;
+function leaveOverlay(event) {
+  if (page.start.hidden || !event.isTrusted) return;
+  event.stopImmediatePropagation();
+  if (event.type === 'touchstart') event.preventDefault();  // no click follows under the finger
+  if (event.type === 'keydown') keyThatLifted = event.code;
+  page.start.hidden = true;
+  page.canvas.focus();
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
+}
+for (const type of ['keydown', 'mousedown', 'touchstart']) {
+  window.addEventListener(type, leaveOverlay, {capture: true, passive: false});
+}
+// The key's release, which the game would take for a key it never saw pressed.
+window.addEventListener('keyup', (event) => {
+  if (event.isTrusted && event.code === keyThatLifted) {
+    keyThatLifted = null;
+    event.stopImmediatePropagation();
+  }
+}, {capture: true});
+// A player with a pad alone: any of its buttons takes the overlay away too (the game reads the pad
+// itself: the press that lifts it goes on to the game as well). The pads are looked at
+// only once the browser has told of one (at its first button), so that the page sleeps meanwhile.
+function liftOverlayForPad() {
   if (page.start.hidden) return;
   page.start.hidden = true;
   page.canvas.focus();
 }
-for (const type of ['keydown', 'mousedown', 'touchstart']) {
-  window.addEventListener(type, leaveOverlay, {capture: true, passive: true});
-}
-// A player with a pad alone: any of its buttons takes the overlay away too. The pads are looked at
-// only once the browser has told of one (at its first button), so that the page sleeps meanwhile.
 const padsNow = () => Array.from(navigator.getGamepads ? navigator.getGamepads() : []).filter((pad) => pad);
 function watchThePads() {
   const padWatch = setInterval(() => {
     if (page.start.hidden && !page.loading.hidden) return;
-    if (padsNow().some((pad) => pad.buttons.some((button) => button.pressed))) leaveOverlay();
+    if (padsNow().some((pad) => pad.buttons.some((button) => button.pressed))) liftOverlayForPad();
     if (page.start.hidden && page.loading.hidden) clearInterval(padWatch);
-  }, 200);
+  }, 50);  // often enough for a quick press of a thumb
 }
 if (padsNow().length > 0) watchThePads();
 else window.addEventListener('gamepadconnected', watchThePads, {once: true});
 
+// Why the game could not start, said in the page where the game would have been: the first reason
+// found, unless one that says more is found after it. How much a reason says: 0 the loader's own
+// words, 1 a file of the game not downloaded, 2 that with the status the host answered.
+let failure = '';
+let failureSays = -1;
+function cannotStart(reason, says = 0) {
+  if (says <= failureSays) return;
+  failure = said.failed + reason;
+  failureSays = says;
+  page.start.hidden = true;
+  page.buttons.hidden = true;
+  page.touch.hidden = true;
+  page.loading.hidden = false;
+  page.progress.hidden = true;
+  page.loadingText.textContent = failure;
+  if (!page.ended.hidden) document.getElementById('ended-text').textContent = failure;
+}
+
+// The game's own files (the program, its WebAssembly, its packed files) that the host did not give,
+// by name with the status it answered instead.
+const nameOf = (address) => decodeURIComponent(new URL(address, location.href).pathname.split('/').pop());
+const gameFile = /^volukira\.(js|wasm|data)$/;
+function refused(entries) {
+  const names = entries.filter((entry) => entry.responseStatus >= 400 && gameFile.test(nameOf(entry.name)))
+    .map((entry) => `${nameOf(entry.name)} (HTTP ${entry.responseStatus})`);
+  return [...new Set(names)];  // a file asked for twice (the WebAssembly, streamed then whole) said once
+}
+function sayNotDownloaded(names, withStatus = true) {
+  cannotStart(`${said.notDownloaded(names.join(', '))} ${said.reload}`, withStatus ? 2 : 1);
+}
+if (typeof PerformanceObserver === 'function' && !verifying) {
+  const downloads = new PerformanceObserver((list) => {
+    if (gameStarted) {
+      downloads.disconnect();
+      return;
+    }
+    const names = refused(list.getEntries());
+    if (names.length > 0) sayNotDownloaded(names);
+  });
+  downloads.observe({type: 'resource', buffered: true});
+}
+// Before the game has started: a file of the game that did not load at all (the program, whose
+// script fails), or what its loader throws (the packed files, volukira.data).
+window.addEventListener('error', (event) => {
+  if (gameStarted || verifying) return;
+  const element = event.target !== window && event.target;
+  if (element && element.src) {
+    const names = refused(performance.getEntriesByType('resource'));
+    if (names.length > 0) sayNotDownloaded(names);
+    else sayNotDownloaded([nameOf(element.src)], false);
+  } else {
+    cannotStart(event.message || String(event.error));
+  }
+}, {capture: true});
+
 function ended() {
   page.start.hidden = true;
   page.touch.hidden = true;
+  page.buttons.hidden = true;
   stopRecording.hidden = true;
   if (verifying) return;
+  if (failure) {
+    // The reason stays, with the way to try again.
+    page.loading.hidden = true;
+    document.getElementById('ended-text').textContent = failure;
+  }
   const bytes = Module.recordedSession && Module.recordedSession();
   if (bytes) {
     const stamp = new Date().toISOString().replace(/[:.]/g, '-').slice(0, 19);
@@ -110,10 +214,20 @@ function ended() {
   }
   page.ended.hidden = false;
 }
-document.getElementById('again').addEventListener('click', () => location.reload());
+// Again: the page as it was asked for, but a replay that could not be watched is left out of it.
+document.getElementById('again').addEventListener('click', () => {
+  if (failure && asked.session && asked.session.mode === 'replay') {
+    const query = new URLSearchParams(location.search);
+    query.delete('replay');
+    location.search = query.toString();
+  } else {
+    location.reload();
+  }
+});
 
 var Module = {
   canvas: page.canvas,
+  volukiraAddress: asked,
   print(text) {
     console.log(text);
     if (verifying) page.verdict.textContent = text;
@@ -125,6 +239,8 @@ var Module = {
   onRuntimeInitialized: started,
   // How many times the field's size the canvas holds it at (os/web/graphics.cpp).
   volukiraCanvasFactor: () => page.canvasFactor,
+  // Whether the game's options screen is open (os/web/touch.cpp): a tap on the field is then its own.
+  volukiraOptionsOpen: false,
   onExit: ended,
   // The recorded session is written once the game has ended.
   onWholeFile(path) {
@@ -133,14 +249,14 @@ var Module = {
   // Why the game could not go on, in the page where the game would have been.
   onProblem(lines) {
     if (verifying || !lines) return;  // a verified session's verdict is its line
-    page.start.hidden = true;
-    page.loading.hidden = false;
-    page.progress.hidden = true;
-    document.getElementById('loading-text').textContent = said.failed + lines;
+    cannotStart(lines);
   },
+  // The program itself could not be made ready: its WebAssembly not downloaded (the host's answer
+  // follows, from the page's list of what it loaded), or refused.
   onAbort(what) {
-    page.loading.hidden = false;
-    document.getElementById('loading-text').textContent = said.failed + what;
+    if (verifying) return;
+    if (/fetch|load/.test(String(what)) && /wasm/.test(String(what))) sayNotDownloaded(['volukira.wasm'], false);
+    else cannotStart(String(what));
   },
 };
 if (verifying) page.verdict.textContent = '';
@@ -165,9 +281,8 @@ window.addEventListener('keyup', (event) => {
   if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) event.stopPropagation();
 }, {capture: true});
 
-// The on-screen controls: shown on touch devices, at the first touch or where the device says it
-// has a touch screen. Each pad holds its key while any finger is on it, so that moving and jumping
-// go together; a tap elsewhere goes on from a screen (Return).
+// The buttons that stand for the game's own keys: the options screen (O, which closes it too), and
+// on touch screens pause (P) and the sound (M). Each gives the keyboard back to the game.
 const keys = {
   ArrowLeft: {key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37},
   ArrowRight: {key: 'ArrowRight', code: 'ArrowRight', keyCode: 39},
@@ -175,6 +290,9 @@ const keys = {
   Enter: {key: 'Enter', code: 'Enter', keyCode: 13},
   Control: {key: 'Control', code: 'ControlLeft', keyCode: 17},
   KeyQ: {key: 'q', code: 'KeyQ', keyCode: 81},
+  KeyO: {key: 'o', code: 'KeyO', keyCode: 79},
+  KeyP: {key: 'p', code: 'KeyP', keyCode: 80},
+  KeyM: {key: 'm', code: 'KeyM', keyCode: 77},
 };
 function sendKey(type, name) {
   const key = keys[name];
@@ -182,6 +300,18 @@ function sendKey(type, name) {
   window.dispatchEvent(new KeyboardEvent(type, {key: key.key, code: key.code, keyCode: key.keyCode, which: key.keyCode,
     ctrlKey: control, bubbles: true}));
 }
+function pressKey(name) {
+  sendKey('keydown', name);
+  sendKey('keyup', name);
+}
+for (const [id, name] of [['options', 'KeyO'], ['pause', 'KeyP'], ['sound', 'KeyM']]) {
+  document.getElementById(id).addEventListener('click', () => {
+    pressKey(name);
+    page.canvas.focus();
+  });
+}
+if (verifying) document.getElementById('options').hidden = true;
+
 // A recorded session is complete once the game ends: the game ends as when its window is closed
 // (Ctrl+Q, which a page cannot be closed with), and the file is then offered.
 stopRecording.addEventListener('click', () => {
@@ -191,8 +321,14 @@ stopRecording.addEventListener('click', () => {
   sendKey('keyup', 'Control');
 });
 
+// The on-screen controls: shown on touch devices, at the first touch or where the device says it
+// has a touch screen, with the pause and sound buttons. Each pad holds its key while any finger is
+// on it, so that moving and jumping go together; a tap elsewhere goes on from a screen (Return).
 function showTouchControls() {
-  if (!verifying) page.touch.hidden = false;
+  if (verifying || failure) return;
+  page.touch.hidden = false;
+  for (const button of page.buttons.querySelectorAll('.touch-only')) button.hidden = false;
+  whereTheOptionsAre.textContent = said.optionsByTouch;
 }
 if (navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches) showTouchControls();
 window.addEventListener('touchstart', showTouchControls, {passive: true, once: true});
@@ -213,12 +349,14 @@ for (const pad of page.touch.querySelectorAll('.pad')) {
   };
   for (const type of ['touchstart', 'touchend', 'touchcancel']) pad.addEventListener(type, update, {passive: false});
 }
-// A tap on the field or on the black around it: not on the controls, the buttons or an overlay.
+// A tap on the field or on the black around it: not on the controls, the buttons or an overlay. On
+// the options screen the tap is the screen's own (SDL hears it as a click), never Return as well.
 const tapsOnTheField = new Set();
 const onTheField = (event) => [page.canvas, document.body, document.documentElement].includes(event.target);
 window.addEventListener('touchstart', (event) => {
   if (!onTheField(event)) return;
   event.preventDefault();
+  if (Module.volukiraOptionsOpen) return;
   for (const touch of event.changedTouches) tapsOnTheField.add(touch.identifier);
   sendKey('keydown', 'Enter');
 }, {passive: false});

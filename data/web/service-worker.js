@@ -5,6 +5,7 @@ const kept = 'volukira-@PROJECT_VERSION@';
 const files = [
   './',
   'index.html',
+  'address.js',
   'page.js',
   'page.css',
   'volukira.js',

@@ -1,16 +1,13 @@
 #include "board/board.h"
 
 #include <openssl/evp.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "board/linux/system.h"
 #include "board/names.h"
 #include "platform/common/replay_file.h"
 
@@ -22,27 +19,6 @@ constexpr auto kWorkerNap = std::chrono::milliseconds(500);
 constexpr auto kWaitForOthers = std::chrono::milliseconds(50);
 constexpr int kSweepEveryNaps = 10;
 
-std::string Hostname() {
-  char name[256] = "";
-  gethostname(name, sizeof name - 1);
-  return name;
-}
-
-// A process's start, in clock ticks since the machine's, from /proc: with its pid, it names the
-// process (a pid is used again by later processes, the pair never). Empty when it has gone.
-std::string StartOf(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const std::size_t after_name = text.rfind(')');
-  if (after_name == std::string::npos) return "";
-  std::istringstream fields(text.substr(after_name + 2));
-  std::string field;
-  // Fields 3 onward; the start is field 22.
-  for (int i = 3; i <= 22 && fields >> field; ++i) {
-  }
-  return field;
-}
-
 }  // namespace
 
 std::int64_t NowMs() {
@@ -51,9 +27,7 @@ std::int64_t NowMs() {
 }
 
 std::string IsoDate(std::int64_t ms) {
-  const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
+  const std::tm utc = system::UtcTime(ms / 1000);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
   return text;
@@ -87,12 +61,44 @@ bool RateLimiter::Allow(const std::string& key, std::chrono::steady_clock::time_
   return true;
 }
 
+std::optional<Answer> RefusalOfBody(const std::vector<std::string>& content_lengths, bool transfer_coded,
+                                    std::size_t most_bytes) {
+  if (transfer_coded || content_lengths.empty()) {
+    return Board::Refusal(411, "a replay is sent whole, with its Content-Length");
+  }
+  if (content_lengths.size() > 1) return Board::Refusal(400, "Content-Length is given more than once");
+  const std::string& length = content_lengths.front();
+  constexpr std::size_t kMostDigits = 18;
+  if (length.empty() || length.size() > kMostDigits || length.find_first_not_of("0123456789") != std::string::npos) {
+    return Board::Refusal(400, "Content-Length is not a length");
+  }
+  if (std::stoull(length) > most_bytes) {
+    return Board::Refusal(413, "a replay is at most " + std::to_string(most_bytes) + " bytes");
+  }
+  return std::nullopt;
+}
+
+Board::Slot::~Slot() {
+  if (!held_) return;
+  std::lock_guard<std::mutex> hold(board_.slots_mutex_);
+  ++board_.slots_free_;
+  board_.slot_freed_.notify_one();
+}
+
+bool Board::Slot::Take(std::chrono::milliseconds wait) {
+  std::unique_lock<std::mutex> hold(board_.slots_mutex_);
+  held_ = board_.slot_freed_.wait_for(hold, wait, [this] { return board_.slots_free_ > 0; });
+  if (held_) --board_.slots_free_;
+  return held_;
+}
+
 Board::Board(std::unique_ptr<Store> store, Verifier verifier, Limits limits)
     : store_(std::move(store)),
       verifier_(std::move(verifier)),
       limits_(limits),
       rate_(limits.runs_per_minute),
-      owner_(Hostname() + "/" + std::to_string(getpid()) + "/" + StartOf(getpid())),
+      owner_(system::HostName() + "/" + std::to_string(system::ProcessId()) + "/" +
+             system::ProcessStart(system::ProcessId())),
       slots_free_(limits.workers) {}
 
 Board::~Board() { Stop(); }
@@ -118,13 +124,13 @@ Answer Board::Refusal(int status, const std::string& reason) {
 }
 
 void Board::ReleaseLeasesOfTheGone() {
-  const std::string host = Hostname();
+  const std::string host = system::HostName();
   for (const std::string& owner : store_->LeaseOwners()) {
     const std::size_t first = owner.find('/');
     const std::size_t second = owner.find('/', first + 1);
     if (first == std::string::npos || second == std::string::npos || owner.substr(0, first) != host) continue;
-    const pid_t pid = static_cast<pid_t>(std::atol(owner.substr(first + 1, second - first - 1).c_str()));
-    if (pid > 0 && StartOf(pid) == owner.substr(second + 1)) continue;  // still there
+    const int pid = std::atoi(owner.substr(first + 1, second - first - 1).c_str());
+    if (pid > 0 && system::ProcessStart(pid) == owner.substr(second + 1)) continue;  // still there
     std::fprintf(stderr, "volukira-board: %s has gone; what it was verifying waits again\n", owner.c_str());
     store_->ReleaseLeasesOf(owner);
   }
@@ -158,28 +164,12 @@ void Board::WorkerLoop() {
     try {
       if (++naps % kSweepEveryNaps == 0) ReleaseLeasesOfTheGone();
       for (;;) {
-        {
-          std::lock_guard<std::mutex> hold(slots_mutex_);
-          if (slots_free_ == 0 || stopping_) break;
-          --slots_free_;
-        }
-        std::optional<Claim> claim;
-        try {
-          const std::int64_t now = NowMs();
-          claim = store_->ClaimWaiting(std::nullopt, owner_, now, LeaseUntil(now));
-          if (claim) VerifyClaimed(*claim);
-        } catch (...) {
-          std::lock_guard<std::mutex> hold(slots_mutex_);
-          ++slots_free_;
-          slot_freed_.notify_one();
-          throw;
-        }
-        {
-          std::lock_guard<std::mutex> hold(slots_mutex_);
-          ++slots_free_;
-          slot_freed_.notify_one();
-        }
+        Slot slot(*this);
+        if (stopping_ || !slot.Take(std::chrono::milliseconds(0))) break;
+        const std::int64_t now = NowMs();
+        const std::optional<Claim> claim = store_->ClaimWaiting(std::nullopt, owner_, now, LeaseUntil(now));
         if (!claim) break;
+        VerifyClaimed(*claim);
       }
     } catch (const std::exception& error) {
       std::fprintf(stderr, "volukira-board: a worker: %s\n", error.what());
@@ -214,29 +204,14 @@ Answer Board::Upload(const std::string& name, const std::string& body, const std
     if (std::chrono::steady_clock::now() > deadline) {
       return Refusal(503, "the replay is kept and waits for verification: send it again in a minute");
     }
-    bool slot = false;
-    {
-      std::unique_lock<std::mutex> hold(slots_mutex_);
-      slot = slot_freed_.wait_for(hold, kWaitForOthers, [this] { return slots_free_ > 0; });
-      if (slot) --slots_free_;
+    Slot slot(*this);
+    if (!slot.Take(kWaitForOthers)) continue;
+    const std::int64_t now = NowMs();
+    if (std::optional<Claim> claim = store_->ClaimWaiting(id, owner_, now, LeaseUntil(now))) {
+      VerifyClaimed(*claim);
+    } else {
+      std::this_thread::sleep_for(kWaitForOthers);
     }
-    if (!slot) continue;
-    try {
-      const std::int64_t now = NowMs();
-      if (std::optional<Claim> claim = store_->ClaimWaiting(id, owner_, now, LeaseUntil(now))) {
-        VerifyClaimed(*claim);
-      } else {
-        std::this_thread::sleep_for(kWaitForOthers);
-      }
-    } catch (...) {
-      std::lock_guard<std::mutex> hold(slots_mutex_);
-      ++slots_free_;
-      slot_freed_.notify_one();
-      throw;
-    }
-    std::lock_guard<std::mutex> hold(slots_mutex_);
-    ++slots_free_;
-    slot_freed_.notify_one();
   }
   if (!outcome) throw std::runtime_error("a replay kept has gone");
   if (outcome->status == Status::kRefused) return Refusal(outcome->http_status, outcome->reason);

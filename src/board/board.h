@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +79,21 @@ class Board {
   RateLimiter rate_;
   std::string owner_;  // this process, as its leases name it: host/pid/start
 
+  // One of the verifications this process runs at once, given back when it goes.
+  class Slot {
+   public:
+    explicit Slot(Board& board) : board_(board) {}
+    ~Slot();
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    // Takes a slot free now or within `wait`; whether it did.
+    bool Take(std::chrono::milliseconds wait);
+
+   private:
+    Board& board_;
+    bool held_ = false;
+  };
+
   // The verifications this process runs at once.
   std::mutex slots_mutex_;
   std::condition_variable slot_freed_;
@@ -88,6 +104,13 @@ class Board {
   std::condition_variable wake_;
   std::vector<std::thread> workers_;
 };
+
+// A request's body as its headers announce it, before a byte of it is read: a replay comes whole,
+// with its length given once, as a number no larger than the board takes. The answer refusing it
+// (411 without a length or with a transfer coding, 400 for a length that is not one or is given
+// twice, 413 too large), or nothing when it may come.
+std::optional<Answer> RefusalOfBody(const std::vector<std::string>& content_lengths, bool transfer_coded,
+                                    std::size_t most_bytes);
 
 std::int64_t NowMs();
 // A date as the API gives it: 2026-12-14T19:36:48Z.

@@ -1,16 +1,13 @@
 // volukira-board: the best runs of VOLUKIRA!, sent as replays and played again by the game's own
 // code before they count.
 #include <httplib.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "board/board.h"
+#include "board/linux/system.h"
 #include "board/options.h"
 #include "board/page.h"
 #include "board/store.h"
@@ -34,7 +31,7 @@ std::string FindGame(const std::string& named) {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
     const std::filesystem::path beside = self.parent_path() / "volukira";
-    if (access(beside.c_str(), X_OK) == 0) return beside.string();
+    if (board::system::IsExecutable(beside.string())) return beside.string();
   }
   if (const char* path = std::getenv("PATH")) {
     std::string all = path;
@@ -42,7 +39,7 @@ std::string FindGame(const std::string& named) {
       std::size_t end = all.find(':', start);
       if (end == std::string::npos) end = all.size();
       const std::string candidate = all.substr(start, end - start) + "/volukira";
-      if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+      if (end > start && board::system::IsExecutable(candidate)) return candidate;
       start = end + 1;
     }
   }
@@ -57,11 +54,11 @@ std::string MakeSpool() {
     const std::string name = entry.path().filename().string();
     if (name.rfind("volukira-board-", 0) != 0) continue;
     const long pid = std::atol(name.c_str() + 15);
-    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) std::filesystem::remove_all(entry, error);
+    if (pid > 0 && board::system::ProcessGone(static_cast<int>(pid))) std::filesystem::remove_all(entry, error);
   }
-  const std::filesystem::path spool = temp / ("volukira-board-" + std::to_string(getpid()));
+  const std::filesystem::path spool = temp / ("volukira-board-" + std::to_string(board::system::ProcessId()));
   std::filesystem::create_directories(spool);
-  chmod(spool.c_str(), 0700);
+  board::system::KeepToItsOwner(spool.string());
   return spool.string();
 }
 
@@ -99,7 +96,7 @@ int main(int argc, char** argv) {
     return parsed.exit_status;
   }
   const board::BoardOptions& options = *parsed.options;
-  signal(SIGPIPE, SIG_IGN);
+  board::system::IgnoreClosedConnections();
 
   std::string database = options.db;
   if (database.empty()) {
@@ -108,7 +105,7 @@ int main(int argc, char** argv) {
     database = "sqlite:" + DataHome() + "/board.sqlite";
   }
   const std::string game = FindGame(options.game);
-  if (game.empty() || access(game.c_str(), X_OK) != 0) {
+  if (game.empty() || !board::system::IsExecutable(game)) {
     std::fprintf(stderr,
                  "volukira-board: cannot find the game's program (volukira) to verify with: name it with --game\n");
     return 1;
@@ -146,6 +143,21 @@ int main(int argc, char** argv) {
     response.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
     response.set_header("Access-Control-Allow-Headers", "Content-Type");
     response.set_header("Access-Control-Max-Age", "86400");
+  });
+  // A body is refused from its headers where they say it cannot be a replay taken here, before a
+  // byte of it is read: the board answers at once rather than reading a body it would refuse.
+  const std::size_t most_upload_bytes = options.limits.most_upload_bytes;
+  server.set_pre_routing_handler([most_upload_bytes](const httplib::Request& request, httplib::Response& response) {
+    if (request.method != "POST") return httplib::Server::HandlerResponse::Unhandled;
+    std::vector<std::string> lengths;
+    for (std::size_t i = 0; i < request.get_header_value_count("Content-Length"); ++i) {
+      lengths.push_back(request.get_header_value("Content-Length", i));
+    }
+    const std::optional<board::Answer> refusal =
+        board::RefusalOfBody(lengths, request.has_header("Transfer-Encoding"), most_upload_bytes);
+    if (!refusal) return httplib::Server::HandlerResponse::Unhandled;
+    Send(response, *refusal);
+    return httplib::Server::HandlerResponse::Handled;
   });
   server.Post("/api/runs", [&](const httplib::Request& request, httplib::Response& response) {
     Send(response, board.Upload(request.get_param_value("name"), request.body, Sender(request, options.forwarded_for)));
@@ -215,17 +227,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // SIGTERM and SIGINT stop it: the requests being answered are answered first.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGTERM);
-  sigaddset(&stop_signals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-  std::thread stopper([&] {
-    int signal_number = 0;
-    sigwait(&stop_signals, &signal_number);
-    server.stop();
-  });
-  stopper.detach();
+  board::system::StopOnSignal([&server] { server.stop(); });
 
   board.Start();
   const bool v6 = options.host.find(':') != std::string::npos;

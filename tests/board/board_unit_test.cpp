@@ -1,5 +1,5 @@
 // The board's parts that need no server: names, the reading of the game's verification, the
-// limit on sending, the page's language and escaping.
+// limit on sending, a body refused from its headers, the page's language and escaping.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -121,6 +121,30 @@ TEST(BoardRateTest, AtMostSoManyAMinuteForEachAddress) {
   EXPECT_TRUE(limiter.Allow("10.0.0.1", start + std::chrono::seconds(60)));
   EXPECT_FALSE(limiter.Allow("10.0.0.1", start + std::chrono::seconds(60)));
   EXPECT_TRUE(limiter.Allow("10.0.0.1", start + std::chrono::seconds(200)));
+}
+
+TEST(BoardBodyTest, ABodyRefusedFromItsHeadersBeforeItIsRead) {
+  const struct {
+    std::vector<std::string> lengths;
+    bool transfer_coded;
+    int status;  // 0: it may come
+  } kCases[] = {
+      {{"4096"}, false, 0},   {{"0"}, false, 0},
+      {{"4097"}, false, 413}, {{"99999999999999999"}, false, 413},
+      {{}, false, 411},       {{"100"}, true, 411},
+      {{}, true, 411},        {{"4", "400"}, false, 400},
+      {{"-5"}, false, 400},   {{"abc"}, false, 400},
+      {{""}, false, 400},     {{"12 "}, false, 400},
+      {{"0x10"}, false, 400}, {{"99999999999999999999"}, false, 400},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.lengths.empty() ? "(none)" : c.lengths.front());
+    const std::optional<Answer> refusal = RefusalOfBody(c.lengths, c.transfer_coded, 4096);
+    EXPECT_EQ(refusal ? refusal->status : 0, c.status);
+    if (refusal) {
+      EXPECT_NE(refusal->json.find("\"reason\""), std::string::npos) << refusal->json;
+    }
+  }
 }
 
 TEST(BoardPageTest, LanguageAskedOrTheBrowsers) {

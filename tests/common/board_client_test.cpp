@@ -54,6 +54,38 @@ TEST(BoardClientTest, EachAnswerRead) {
   }
 }
 
+// What the player is shown and what --verbose says of each answer (the texts as written: no
+// catalogue is open here).
+TEST(BoardClientTest, EachAnswerShownAndSaid) {
+  BoardAnswer ranked;
+  ranked.kind = BoardAnswer::Kind::kRanked;
+  ranked.status = 201;
+  ranked.runs = {{7, 0, 40}, {8, 12, 3}};  // the replay's last run is the one the player sent
+  BoardAnswer refused;
+  refused.kind = BoardAnswer::Kind::kRefused;
+  refused.status = 422;
+  refused.reason = "the replay does not play the same with the game's code: differs from second 3";
+  BoardAnswer unreachable;
+  unreachable.kind = BoardAnswer::Kind::kUnreachable;
+  unreachable.reason = "Couldn't connect";
+  const struct {
+    const BoardAnswer& answer;
+    const char* shown;
+    const char* said;
+  } kCases[] = {
+      {ranked, "送りました：ボードの3位", "ranked 3 (run 8, 12 souls)"},
+      {refused, "ボードが受け付けませんでした：the replay does not play the same wi…",
+       "refused (HTTP 422): the replay does not play the same with the game's code: differs from second 3"},
+      {unreachable, "ボードにつながりませんでした：Couldn't connect", "unreachable: Couldn't connect"},
+      {BoardAnswer{}, "", "no board"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.said);
+    EXPECT_EQ(platform::AnswerShown(c.answer), c.shown);
+    EXPECT_EQ(platform::AnswerSaid(c.answer), c.said);
+  }
+}
+
 TEST(BoardClientTest, NoBoardNothingSent) {
   const BoardAnswer answer = platform::SendRunToBoard({1, 2, 3}, "", "Sora");
   EXPECT_EQ(answer.kind, BoardAnswer::Kind::kNoBoard);

@@ -40,8 +40,7 @@ new_picture() {
 }
 within 200 new_picture || fail "play showed only ${#pictures[@]} different pictures"
 xdotool keyup Right
-xdotool key ctrl+q
-ends_with_status_0 "Ctrl+Q"
+quit_by_ctrl_q
 
 dropped=$(sed -n 's/^.*: \([0-9]*\) frames of play were not drawn, to keep time$/\1/p' "$work/game.log")
 [ -n "$dropped" ] && ((dropped > 0)) || fail "the game dropped no frame with every present 40 ms late"

@@ -127,8 +127,7 @@ within 150 eval 'light 453 1063 && light 1416 1066' || fail "K, bound to go on, 
 for _ in 1 2 3; do xdotool keydown j && sleep 0.3 && xdotool keyup j; done
 shot 8-play-fullscreen
 
-xdotool key ctrl+q
-ends_with_status_0 "Ctrl+Q"
+quit_by_ctrl_q
 verified=$(SDL_VIDEODRIVER=dummy "$game" --verify "$work/run.vkr" 2>&1)
 [[ "$verified" == *", the same" ]] || fail "the session recorded until Ctrl+Q does not verify: $verified"
 kept="$XDG_CONFIG_HOME/volukira/settings.toml"

@@ -64,3 +64,12 @@ start_xvfb() {
   within 100 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 }
+# Ctrl+Q, as a player quits: the game is gone within 20 s, with status 0.
+quit_by_ctrl_q() {
+  xdotool key ctrl+q
+  within 200 eval '! running' || fail "the game still runs 20 s after Ctrl+Q"
+  wait "$game_pid"
+  local status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game ended with status $status after Ctrl+Q, not 0"
+}

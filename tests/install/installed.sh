@@ -3,11 +3,14 @@
 #   install     cmake --install into WORK/stage (DESTDIR) with the prefix /opt/volukira: exactly the
 #               expected files, each the same as its source, and a manifest that lists them
 #   validate    desktop-file-validate, appstreamcli and groff find nothing to say about the installed
-#               entries, the entries name each other, the program and its version rightly, the manual
-#               page's synopsis holds every option of --help, and the changelog agrees with the metainfo
+#               entries, the entries name each other, the program and its version rightly, each manual
+#               page's synopsis (the game's, the board's) holds every option of its program's --help,
+#               and the changelog agrees with the metainfo
 #   start       the installed game, started from / headless with --verbose, reads its files from its
 #               own share/volukira and its English texts from share/locale, says of none that it
-#               cannot load it, and SIGTERM (what closing the window does) ends it with status 0
+#               cannot load it, and SIGTERM (what closing the window does) ends it with status 0; the
+#               installed board, started from / on 127.0.0.1 in a network namespace of its own, takes
+#               a recorded session verified by the installed game it finds beside it
 #   package     cpack's .deb (for /usr) holds the same files with the same contents, laid out as
 #               Debian asks (the program in games/, the manual page and changelog gzip -9n), is named
 #               volukira_<version>_<arch>.deb, depends on SDL2's libraries and the font, names the
@@ -35,9 +38,11 @@ fail() {
 # Every file an install holds, relative to the prefix.
 expected_files() {
   echo bin/volukira
+  echo bin/volukira-board
   echo share/applications/$app_id.desktop
   echo share/metainfo/$app_id.metainfo.xml
   echo share/man/man6/volukira.6
+  echo share/man/man6/volukira-board.6
   echo share/doc/volukira/copyright
   echo share/doc/volukira/changelog
   for n in "${sizes[@]}"; do echo "share/icons/hicolor/${n}x$n/apps/$app_id.png"; done
@@ -57,7 +62,7 @@ source_of() {
   case $1 in
     share/applications/*) echo "data/$app_id.desktop" ;;
     share/metainfo/*) echo "data/$app_id.metainfo.xml" ;;
-    share/man/man6/*) echo data/volukira.6 ;;
+    share/man/man6/*) echo "data/${1#share/man/man6/}" ;;
     share/doc/volukira/copyright) echo LICENSE ;;
     share/doc/volukira/changelog) echo data/changelog ;;
     share/icons/hicolor/*) local size=${1#share/icons/hicolor/}; echo "data/icons/${size%%/*}.png" ;;
@@ -111,6 +116,7 @@ install_step() {
   diff -u "$work/expected.txt" "$work/installed.txt" >&2 ||
     fail "the installed files are not those expected (- missing, + extra)"
   [ -x "$root/bin/volukira" ] || fail "bin/volukira is not executable"
+  [ -x "$root/bin/volukira-board" ] || fail "bin/volukira-board is not executable"
   same_as_sources "$root" echo || fail "installed files differ from their sources"
   sed "s|^$prefix/||" "$work/manifest.txt" | LC_ALL=C sort | diff -u "$work/installed.txt" - >&2 ||
     fail "the manifest does not list exactly the installed files"
@@ -120,15 +126,12 @@ install_step() {
 validate_step() {
   local desktop=$root/share/applications/$app_id.desktop
   local metainfo=$root/share/metainfo/$app_id.metainfo.xml
-  local man=$root/share/man/man6/volukira.6
   local out
 
   out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
   [ -z "$out" ] || fail "desktop-file-validate has something to say: $out"
   out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
   ! grep -qE '^[EW]:' <<<"$out" || fail "appstreamcli validate warns: $out"
-  out=$(groff -man -Tutf8 -ww -z "$man" 2>&1) || fail "groff: $out"
-  [ -z "$out" ] || fail "groff warns about the manual page: $out"
 
   # The entries point at what was installed.
   local exec icon launchable binary
@@ -149,16 +152,22 @@ validate_step() {
   version=${version##* }
   release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
   [ "$release" = "$version" ] || fail "the newest release in the metainfo is '$release', the program is $version"
-  grep -q "^\.TH VOLUKIRA 6 .*\"VOLUKIRA! $version\"" "$man" || fail "the manual page is not of version $version"
 
-  # The manual page's synopsis names the long options of --help, no more and no fewer.
-  "$root/bin/volukira" --help | grep -oE '^  (-[a-z], )?--[a-z][a-z-]*' | grep -oE -- '--[a-z-]+' |
-    LC_ALL=C sort -u >"$work/help-options.txt"
-  [ -s "$work/help-options.txt" ] || fail "volukira --help lists no option"
-  groff -man -Tascii -P-cbou -rLL=200n "$man" 2>/dev/null | sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' |
-    grep -oE -- '--[a-z][a-z-]*' | LC_ALL=C sort -u >"$work/synopsis-options.txt"
-  diff -u "$work/help-options.txt" "$work/synopsis-options.txt" >&2 ||
-    fail "the manual page's synopsis and volukira --help name other options (- only in --help, + only in the page)"
+  # Each manual page's synopsis names the long options of its program's --help, no more and no fewer.
+  local program page
+  for program in volukira volukira-board; do
+    page=$root/share/man/man6/$program.6
+    out=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || fail "groff: $out"
+    [ -z "$out" ] || fail "groff warns about $program's manual page: $out"
+    grep -q "^\.TH ${program^^} 6 .*\"VOLUKIRA! $version\"" "$page" || fail "$program's manual page is not of version $version"
+    "$root/bin/$program" --help | grep -oE '^  (-[a-z], )?--[a-z][a-z-]*' | grep -oE -- '--[a-z-]+' |
+      LC_ALL=C sort -u >"$work/help-options.txt"
+    [ -s "$work/help-options.txt" ] || fail "$program --help lists no option"
+    groff -man -Tascii -P-cbou -rLL=200n "$page" 2>/dev/null | sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' |
+      grep -oE -- '--[a-z][a-z-]*' | LC_ALL=C sort -u >"$work/synopsis-options.txt"
+    diff -u "$work/help-options.txt" "$work/synopsis-options.txt" >&2 ||
+      fail "$program's manual page's synopsis and its --help name other options (- only in --help, + only in the page)"
+  done
 
   # The changelog's newest entry is this version, released on the metainfo's newest date, by the
   # metainfo's developers at its contact address.
@@ -215,6 +224,32 @@ start_step() {
     fail "the installed game did not read its installed catalogues"
   [ "$status" -eq 0 ] || fail "the game ended with status $status, not 0, when asked to close"
   echo "started from /, loaded every file from $root/share/volukira, closed with status 0"
+
+  # The installed board, with no --game nor --data: the game beside it verifies, with its own files.
+  local answer
+  answer=$(cd / && unshare -n sh -c 'ip link set lo up && exec python3 - "$@"' installed-board \
+    "$root/bin/volukira-board" "$work/board.sqlite" "$source_dir/tests/replays/constant-jumping.vkr" \
+    2>"$work/board.log" <<'EOF'
+import json, subprocess, sys, urllib.request
+board, database, replay = sys.argv[1:]
+process = subprocess.Popen([board, '--listen', '127.0.0.1:0', '--db', 'sqlite:' + database],
+                           stdout=subprocess.PIPE, text=True)
+try:
+    line = process.stdout.readline()
+    url = line.split('listening on ')[1].split()[0]
+    with open(replay, 'rb') as f:
+        request = urllib.request.Request(url + 'api/runs?name=Installed', data=f.read(), method='POST',
+                                         headers={'Content-Type': 'application/octet-stream'})
+    with urllib.request.urlopen(request, timeout=120) as response:
+        print(response.status, json.dumps([run['souls'] for run in json.load(response)['runs']]), line.strip())
+finally:
+    process.terminate()
+    process.wait(30)
+EOF
+  ) || { cat "$work/board.log" >&2; fail "the installed board did not take a recorded session"; }
+  [[ $answer == "201 [3] "*"verifying with $root/bin/volukira)" ]] ||
+    fail "the installed board answered: $answer"
+  echo "the installed board took a run of 3 souls, verified by $root/bin/volukira"
 }
 
 package_step() {
@@ -263,7 +298,8 @@ package_step() {
   grep -qx "Package: volukira" <<<"$field" || fail "the package is not named volukira: $field"
   grep -qx "Section: games" <<<"$field" || fail "the package is not in the section games: $field"
   local dependency
-  for dependency in 'libsdl2-2\.0' libsdl2-image libsdl2-mixer libsdl2-ttf libfontconfig fonts-ipafont-gothic; do
+  for dependency in 'libsdl2-2\.0' libsdl2-image libsdl2-mixer libsdl2-ttf libfontconfig fonts-ipafont-gothic \
+    libpq5 libsqlite3 libcpp-httplib; do
     grep -q "^Depends:.*$dependency" <<<"$field" || fail "the package does not depend on $dependency: $field"
   done
   local maintainer

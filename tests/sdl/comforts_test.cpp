@@ -220,12 +220,14 @@ class RefusedKeysTest : public FilesTest {
  protected:
   void BeforeArguments() override {
     std::string go_on;
-    for (const char letter : std::string("ABCDEFGHIJKLNQRSTUVW")) {  // twenty letters, M, O and P aside
+    for (const char letter : std::string("ABCDEFGHIJKLNQRTUVWX")) {  // twenty letters, M, O, P and S aside
       go_on += std::string(go_on.empty() ? "" : ", ") + '"' + letter + '"';
     }
     Write("config/volukira/settings.toml",
           "[keys]\n"
-          "jump = [\"P\", \"Pause\", \"M\", \"-\", \"=\", \"+\", \"Keypad -\", \"Keypad +\", \"Tab\", \"F11\", \"O\", \"1\"]\n"
+          "jump = [\"P\", \"Pause\", \"M\", \"-\", \"=\", \"+\", \"Keypad -\", \"Keypad +\", \"Tab\", \"F11\", \"O\", "
+          "\"S\", "
+          "\"1\"]\n"
           "go_on = [\"1\", " +
               go_on + "]\n");
   }
@@ -239,21 +241,22 @@ class RefusedKeysTest : public FilesTest {
 
 TEST_F(RefusedKeysTest, ThePlayersOwnKeysAreRefusedAKeyBoundTwiceAndAListTooLongAreSaid) {
   const std::string file = PathOf("config/volukira/settings.toml");
-  for (const char* name : {"P", "Pause", "M", "-", "=", "+", "Keypad -", "Keypad +", "Tab", "F11", "O"}) {
+  for (const char* name : {"P", "Pause", "M", "-", "=", "+", "Keypad -", "Keypad +", "Tab", "F11", "O", "S"}) {
     SCOPED_TRACE(name);
-    EXPECT_NE(said_.find(file + ":2: keys.jump: \"" + name + "\" is kept for the window and the sound"),
+    EXPECT_NE(said_.find(file + ":2: keys.jump: \"" + name + "\" is kept for the window, the sound and the board"),
               std::string::npos)
         << said_;
   }
   EXPECT_NE(said_.find(file + ":3: keys.go_on: \"1\" is bound already, to keys.jump"), std::string::npos) << said_;
-  EXPECT_NE(said_.find(file + ":3: keys.go_on: more than 16 keys; \"T\" and the rest are left out"), std::string::npos)
+  EXPECT_NE(said_.find(file + ":3: keys.go_on: more than 16 keys; \"U\" and the rest are left out"), std::string::npos)
       << said_;
   const struct {
     SDL_Scancode key;
     int reads_as;
   } cases[] = {
-      {SDL_SCANCODE_1, kKeySpace}, {SDL_SCANCODE_SPACE, 0},      {SDL_SCANCODE_MINUS, 0},      {SDL_SCANCODE_M, 0},
-      {SDL_SCANCODE_TAB, 0},       {SDL_SCANCODE_A, kKeyReturn}, {SDL_SCANCODE_S, kKeyReturn}, {SDL_SCANCODE_T, 0},
+      {SDL_SCANCODE_1, kKeySpace},  {SDL_SCANCODE_SPACE, 0}, {SDL_SCANCODE_MINUS, 0},
+      {SDL_SCANCODE_M, 0},          {SDL_SCANCODE_TAB, 0},   {SDL_SCANCODE_A, kKeyReturn},
+      {SDL_SCANCODE_T, kKeyReturn}, {SDL_SCANCODE_U, 0},     {SDL_SCANCODE_S, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(c.key));
@@ -273,9 +276,10 @@ TEST(PlayersKeysTest, EachKeyThatWorksTheWindowOrTheSoundAloneIsThePlayersOwn) {
     SDL_Keycode key;
     bool own;
   } cases[] = {
-      {SDLK_p, true},      {SDLK_PAUSE, true},   {SDLK_m, true},         {SDLK_MINUS, true},  {SDLK_KP_MINUS, true},
-      {SDLK_EQUALS, true}, {SDLK_PLUS, true},    {SDLK_KP_PLUS, true},   {SDLK_TAB, true},    {SDLK_F11, true},
-      {SDLK_q, false},     {SDLK_RETURN, false}, {SDLK_KP_ENTER, false}, {SDLK_SPACE, false}, {SDLK_ESCAPE, false},
+      {SDLK_p, true},      {SDLK_PAUSE, true},   {SDLK_m, true},       {SDLK_MINUS, true},   {SDLK_KP_MINUS, true},
+      {SDLK_EQUALS, true}, {SDLK_PLUS, true},    {SDLK_KP_PLUS, true}, {SDLK_TAB, true},     {SDLK_F11, true},
+      {SDLK_o, true},      {SDLK_s, true},       {SDLK_q, false},      {SDLK_RETURN, false}, {SDLK_KP_ENTER, false},
+      {SDLK_SPACE, false}, {SDLK_ESCAPE, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.key));

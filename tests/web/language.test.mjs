@@ -4,11 +4,13 @@ import assert from 'node:assert/strict';
 import {serve, launch, openPage, waitForGame, peek, buildFolder} from './harness.mjs';
 
 const cases = [
-  {browser: 'ja', texts: /the game's texts as written, in Japanese \(LANG=ja\.UTF-8\)/, overlay: 'クリック、タップ、またはキーを押してスタート'},
-  {browser: 'en-GB', texts: /the game's texts from the catalogue en in \/volukira\/locale \(LANG=en_GB\.UTF-8\)/, overlay: 'Click, tap or press a key to play'},
+  {browser: 'ja', texts: /the game's texts as written, in Japanese \(LANG=ja\.UTF-8\)/, overlay: 'クリック、タップ、またはキーを押してスタート',
+    options: 'オプション：右上の \u2699\uFE0E ボタン、または O キー'},
+  {browser: 'en-GB', texts: /the game's texts from the catalogue en in \/volukira\/locale \(LANG=en_GB\.UTF-8\)/, overlay: 'Click, tap or press a key to play',
+    options: 'Options: the \u2699\uFE0E button at the top right, or the O key'},
 ];
 
-for (const {browser: language, texts, overlay} of cases) {
+for (const {browser: language, texts, overlay, options} of cases) {
   test(`a browser in ${language}`, async () => {
     const server = await serve(buildFolder);
     const browser = await launch({args: [`--lang=${language}`, `--accept-lang=${language}`]});
@@ -18,6 +20,7 @@ for (const {browser: language, texts, overlay} of cases) {
       await waitForGame(page);
       assert.ok(messages.some((message) => texts.test(message.text)), messages.map((message) => message.text).join('\n'));
       assert.equal(await peek(page, "document.getElementById('start-text').textContent"), overlay);
+      assert.equal(await peek(page, "document.getElementById('start-options').textContent"), options);
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();

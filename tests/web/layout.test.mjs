@@ -3,22 +3,11 @@
 // the field the canvas is the field's own size and the browser enlarges it with square pixels;
 // otherwise the canvas is the multiple above the box, smoothed down to it. A page resized on the
 // title (where the game sleeps until something happens) follows at once.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {serve, launch, openPage, waitForGame, canvasPixels, colourCount, sleep, peek, buildFolder} from './harness.mjs';
+import {sharedBrowser, withGamePage, waitUntil, waitForPicture, waitForTitle, colourCount, peek} from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(buildFolder);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 // What the page shows: the canvas's size, the box it fills in device pixels, where that box is, and
 // how the browser scales it.
@@ -30,13 +19,8 @@ const layout = `(() => {
     at: [Math.round(box.left * ratio), Math.round(box.top * ratio)], rendering: getComputedStyle(canvas).imageRendering};
 })()`;
 
-async function waitForCanvas(page, width, seconds = 30) {
-  const deadline = Date.now() + seconds * 1000;
-  while ((await peek(page, "document.getElementById('canvas').width")) !== width) {
-    assert.ok(Date.now() < deadline, `the canvas did not become ${width} pixels wide within ${seconds} s`);
-    await sleep(100);
-  }
-}
+const waitForCanvas = (page, width) =>
+  waitUntil(`the canvas ${width} pixels wide`, async () => (await peek(page, "document.getElementById('canvas').width")) === width);
 
 const cases = [
   {view: {width: 640, height: 640}, canvas: 640, shown: 640, at: [0, 0], rendering: 'pixelated'},
@@ -52,39 +36,24 @@ const cases = [
 for (const {view, canvas, shown, at, rendering} of cases) {
   const name = `${view.width} × ${view.height}${view.deviceScaleFactor ? ` at ${view.deviceScaleFactor}×` : ''}`;
   test(`${name}: the canvas holds the field at ${canvas}, shown at ${shown} device pixels`, async () => {
-    const {page, errors} = await openPage(browser, {viewport: view});
-    try {
-      await page.goto(server.url('index.html'));
-      await waitForGame(page);
+    await withGamePage(shared, {viewport: view}, async (page) => {
       await waitForCanvas(page, canvas);
       assert.deepEqual(await peek(page, layout), {canvas: [canvas, canvas], shown: [shown, shown], at, rendering});
-      await sleep(500);
-      assert.ok(colourCount(await canvasPixels(page)) > 1000, 'the title fills the box');
-      assert.deepEqual(errors, []);
-    } finally {
-      await page.close();
-    }
+      await waitForPicture(page, 'the title filling the box', (pixels) => colourCount(pixels) > 1000);
+    });
   });
 }
 
 test('a page resized on the title redraws the field at its new size', async () => {
-  const {page, errors} = await openPage(browser, {viewport: {width: 640, height: 640}});
-  try {
-    await page.goto(server.url('index.html'));
-    await waitForGame(page);
+  await withGamePage(shared, {viewport: {width: 640, height: 640}}, async (page) => {
     await waitForCanvas(page, 640);
-    await sleep(1000);  // the title drawn, the game asleep until something happens
+    await waitForTitle(page);  // the title drawn, the game asleep until something happens
     await page.setViewport({width: 1920, height: 1080});
     await waitForCanvas(page, 1280);
-    await sleep(300);
-    const pixels = await canvasPixels(page);
-    assert.equal(pixels.width, 1920);
-    assert.ok(colourCount(pixels) > 1000, 'the title is shown in the larger box');
+    const pixels = await waitForPicture(page, 'the title shown in the larger box',
+      (shot) => shot.width === 1920 && colourCount(shot) > 1000);
     // The bars beside the field stay black.
     const bar = pixels.data.subarray(0, 4 * 400);
     assert.ok(bar.every((value, i) => i % 4 === 3 || value === 0), 'the bar at the left is black');
-    assert.deepEqual(errors, []);
-  } finally {
-    await page.close();
-  }
+  });
 });

@@ -5,9 +5,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {serve, launch, openPage, waitForGame, canvasPixels, colourCount, sleep, peek, buildFolder} from './harness.mjs';
+import {serve, launch, openPage, waitForGame, waitForTitle, waitUntil, peek, buildFolder} from './harness.mjs';
 
 const version = process.env.VOLUKIRA_VERSION || '1.0.0';
+const keptCount = 12;  // the page's files the worker keeps (service-worker.js)
 
 test('a second visit without a network starts the game from the kept files', async () => {
   // The browser's profile is kept between the visits, as a player's is.
@@ -21,11 +22,8 @@ test('a second visit without a network starts the game from the kept files', asy
     await waitForGame(tab.page);
     await peek(tab.page, 'navigator.serviceWorker.ready.then(() => true)');
     const keptFiles = `caches.open('volukira-${version}').then((cache) => cache.keys()).then((kept) => kept.length)`;
-    const deadline = Date.now() + 120000;
-    while ((await peek(tab.page, keptFiles)) < 11) {
-      assert.ok(Date.now() < deadline, 'the worker kept the game\u2019s files within 2 minutes');
-      await sleep(500);
-    }
+    await waitUntil('the worker kept the game\u2019s files', async () => (await peek(tab.page, keptFiles)) >= keptCount,
+      {seconds: 120, every: 500});
     assert.deepEqual(tab.errors, []);
     await browser.close();
 
@@ -35,8 +33,7 @@ test('a second visit without a network starts the game from the kept files', asy
     await tab.page.setOfflineMode(true);
     await tab.page.goto(address);
     await waitForGame(tab.page);
-    await sleep(1500);
-    assert.ok(colourCount(await canvasPixels(tab.page)) > 2000, 'the title shows');
+    await waitForTitle(tab.page);
     // The worker answered for the host that is gone: only the failed fetches it fell back from
     // are reported.
     assert.deepEqual(tab.errors.filter((error) => !/ERR_INTERNET_DISCONNECTED|ERR_CONNECTION_REFUSED|Failed to load resource/.test(error)), []);
@@ -57,20 +54,14 @@ test('a new version replaces the files kept by the last one', async () => {
     await page.goto(server.url('index.html'));
     await waitForGame(page);
     const keptBy = "caches.keys().then((names) => Promise.all(names.map((name) => caches.open(name).then((cache) => cache.keys()).then((kept) => name + ':' + kept.length))))";
-    const waitFor = async (expected) => {
-      const deadline = Date.now() + 120000;
-      let kept;
-      while (JSON.stringify(kept = await peek(page, keptBy)) !== JSON.stringify(expected)) {
-        assert.ok(Date.now() < deadline, `kept ${JSON.stringify(kept)}, not ${JSON.stringify(expected)}`);
-        await sleep(500);
-      }
-    };
-    await waitFor([`volukira-${version}:11`]);
+    const waitFor = (expected) => waitUntil(`the files kept as ${JSON.stringify(expected)}`,
+      async () => JSON.stringify(await peek(page, keptBy)) === JSON.stringify(expected), {seconds: 120, every: 500});
+    await waitFor([`volukira-${version}:${keptCount}`]);
     // The next version: its worker is another file, under another name.
     replaced['/volukira/service-worker.js'] = worker.replace(`'volukira-${version}'`, "'volukira-next'");
     await page.reload();
     await waitForGame(page);
-    await waitFor(['volukira-next:11']);
+    await waitFor([`volukira-next:${keptCount}`]);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

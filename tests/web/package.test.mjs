@@ -6,7 +6,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {serve, launch, openPage, waitForGame, canvasPixels, colourCount, sleep, buildFolder} from './harness.mjs';
+import {serve, launch, openPage, waitForGame, waitForTitle, buildFolder} from './harness.mjs';
 
 const version = process.env.VOLUKIRA_VERSION || '1.0.0';
 const name = `volukira-${version}-web`;
@@ -31,7 +31,7 @@ after(() => fs.rmSync(unpacked, {recursive: true, force: true}));
 test('the zip holds the page, the game, its icons and the licences, in one folder', () => {
   assert.deepEqual(fs.readdirSync(unpacked), [name]);
   const files = filesUnder(path.join(unpacked, name)).sort();
-  const page = ['index.html', 'page.css', 'page.js', 'manifest.webmanifest', 'service-worker.js',
+  const page = ['index.html', 'address.js', 'page.css', 'page.js', 'manifest.webmanifest', 'service-worker.js',
     'volukira.data', 'volukira.js', 'volukira.wasm', 'icons/48x48.png', 'icons/128x128.png', 'icons/256x256.png'];
   for (const file of page) assert.ok(files.includes(file), `${file} is in the zip`);
   for (const licence of ['VOLUKIRA.txt', 'LICENSE-sawarabi-gothic.txt', 'SDL2/', 'SDL2_image/', 'SDL2_mixer/', 'SDL2_ttf/', 'FreeType/']) {
@@ -52,11 +52,10 @@ test('unpacked into a sub-folder of a host, the game starts asking for nothing o
     const {page, errors} = await openPage(browser);
     await page.goto(server.url(''));
     await waitForGame(page);
-    await sleep(1500);
-    assert.ok(colourCount(await canvasPixels(page)) > 2000, 'the title shows');
+    await waitForTitle(page);
     const outside = server.requests.filter((request) => !request.startsWith('/games/volukira/'));
     assert.deepEqual(outside, []);
-    for (const file of ['volukira.js', 'volukira.wasm', 'volukira.data', 'page.js', 'page.css']) {
+    for (const file of ['volukira.js', 'volukira.wasm', 'volukira.data', 'address.js', 'page.js', 'page.css']) {
       assert.ok(server.requests.includes(`/games/volukira/${file}`), `${file} was loaded from the folder`);
     }
     assert.deepEqual(errors, []);

@@ -1,60 +1,107 @@
 // The page as a player meets it in a browser with a real browser's autoplay policy: the title shows,
-// nothing goes wrong in the console, a key starts the sound, keys reach play and move the angel, and
-// a hidden tab pauses the game.
-import {test, before, after} from 'node:test';
+// nothing goes wrong in the console, the first key only takes the start overlay away and starts the
+// sound, the ⚙ button opens the options screen, keys reach play and move the angel, and a hidden tab
+// pauses the game.
+import {test, before} from 'node:test';
 import assert from 'node:assert/strict';
-import {serve, launch, openPage, waitForGame, canvasPixels, colourCount, angelPlace, brightness, changed, sleep, peek, buildFolder} from './harness.mjs';
+import {sharedBrowser, newPage, openPage, waitForGame, waitForTitle, waitForPicture, waitUntil, waitForFrames, waitForLeap, frameCount, goOnToPlay, liftTheOverlay,
+  canvasPixels, pictureInPlay, colourCount, angelPlace, brightness, changed, optionsShown, titleShown, fieldOf, sleep, peek} from './harness.mjs';
 
-let server;
-let browser;
+const shared = sharedBrowser();
 let tab;
+let title;  // the title as first shown, under the start overlay
 
 before(async () => {
-  server = await serve(buildFolder);
-  browser = await launch();
-  tab = await openPage(browser);
-  await tab.page.goto(server.url('index.html'));
+  await shared.ready();
+  tab = await openPage(shared.browser);
+  await tab.page.goto(shared.server.url('index.html'));
   await waitForGame(tab.page);
-  await sleep(1500);  // the title's picture is drawn
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
+  title = await waitForTitle(tab.page);
 });
 
 const audioState = () => peek(tab.page, "Module.SDL2?.audioContext?.state ?? 'none'");
+const shot = async (name) => {
+  if (process.env.VOLUKIRA_SCREENSHOTS) await tab.page.screenshot({path: `${process.env.VOLUKIRA_SCREENSHOTS}/${name}.png`});
+};
 
-test('the title shows its picture under the start overlay, sound waiting for the player', async () => {
-  const title = await canvasPixels(tab.page);
-  assert.ok(colourCount(title) > 2000, `the title shows ${colourCount(title)} colours`);
+// Whether `clear` is the picture `dimmed` shows under the start overlay (which darkens it evenly):
+// most pixels are the clear one's, darkened by the same factor.
+function sameUnderOverlay(dimmed, clear) {
+  const a = fieldOf(dimmed);
+  const b = fieldOf(clear);
+  let dark = 0;
+  let light = 0;
+  for (let y = 0; y < a.size; y += 4) {
+    for (let x = 0; x < a.size; x += 4) {
+      dark += a.at(x, y).reduce((sum, value) => sum + value);
+      light += b.at(x, y).reduce((sum, value) => sum + value);
+    }
+  }
+  const factor = dark / Math.max(1, light);
+  let alike = 0;
+  let count = 0;
+  for (let y = 0; y < a.size; y += 4) {
+    for (let x = 0; x < a.size; x += 4) {
+      const seen = a.at(x, y);
+      const expected = b.at(x, y).map((value) => value * factor);
+      if (seen.every((value, i) => Math.abs(value - expected[i]) <= 8)) ++alike;
+      ++count;
+    }
+  }
+  return alike / count;
+}
+
+const optionsOpen = () => peek(tab.page, 'Module.volukiraOptionsOpen === true');
+
+test('the title shows its picture under the start overlay, which says where the options are', async () => {
+  assert.ok(titleShown(title), `the title shows ${colourCount(title)} colours`);
   assert.equal(await peek(tab.page, "document.getElementById('start').hidden"), false);
+  assert.match(await peek(tab.page, "document.getElementById('start-options').textContent"), /^Options: the \u2699\uFE0E button at the top right, or the O key$/);
   assert.equal(await audioState(), 'suspended');
+  await shot('desktop-overlay');
 });
 
-test('a key takes the overlay away and starts the sound', async () => {
-  await tab.page.keyboard.press('Enter');
-  await sleep(500);
-  assert.equal(await peek(tab.page, "document.getElementById('start').hidden"), true);
-  assert.equal(await audioState(), 'running');
+test('the first key takes the overlay away and starts the sound', async () => {
+  await liftTheOverlay(tab.page);
+  await waitUntil('the sound running', async () => (await audioState()) === 'running');
+});
+
+test('the first key did nothing else: the title is still shown', async () => {
+  // The game takes its keys in order: once O has opened the options and Escape closed them, the
+  // Return before them has been taken, or never reached the game.
+  await tab.page.keyboard.press('KeyO');
+  await waitUntil('the options screen opened', optionsOpen);
+  await tab.page.keyboard.press('Escape');
+  await waitUntil('the options screen closed', async () => !(await optionsOpen()));
+  const now = await waitForPicture(tab.page, 'the field without the options screen', (pixels) => !optionsShown(pixels));
+  const alike = sameUnderOverlay(title, now);
+  assert.ok(alike > 0.9, `the picture is the title's (${(alike * 100).toFixed(0)} % of it as under the overlay)`);
+});
+
+test('the ⚙ button opens the options screen over the title, and closes it', async () => {
+  const box = await peek(tab.page, "(() => { const r = document.getElementById('options').getBoundingClientRect(); return [r.width, r.height]; })()");
+  assert.ok(box[0] >= 44 && box[1] >= 44, `the button is ${box.join(' × ')} CSS pixels`);
+  await tab.page.click('#options');
+  await waitForPicture(tab.page, 'the options screen shown', optionsShown);
+  assert.equal(await optionsOpen(), true);
+  await shot('desktop-options');
+  await tab.page.click('#options');
+  await waitForPicture(tab.page, 'the title shown again', (pixels) => !optionsShown(pixels) && titleShown(pixels));
+  assert.equal(await optionsOpen(), false);
+  assert.equal(await peek(tab.page, 'document.activeElement.id'), 'canvas', 'the keyboard is the game\u2019s again');
 });
 
 test('keys reach play: the angel leaps and steers', async () => {
-  await sleep(700);  // the instructions take Return after half a second
-  await tab.page.keyboard.press('Enter');
-  await sleep(1500);
-  const standing = angelPlace(await canvasPixels(tab.page));
-  assert.ok(standing, 'the angel is seen on its cloud');
+  await goOnToPlay(tab.page, () => tab.page.keyboard.press('Enter'));
+  // The angel waits at the middle of the field until the jump key brings it into play, with a leap.
+  const standing = angelPlace(await waitForPicture(tab.page, 'the angel', angelPlace, 30, {inPlay: true}));
   await tab.page.keyboard.down('Space');
   await tab.page.keyboard.down('ArrowRight');
-  await sleep(500);
-  const flying = angelPlace(await canvasPixels(tab.page));
+  const pressed = await frameCount(tab.page);
+  const flying = await waitForLeap(tab.page, standing, {since: pressed});
   await tab.page.keyboard.up('ArrowRight');
   await tab.page.keyboard.up('Space');
-  assert.ok(flying, 'the angel is seen in the air');
-  const scale = (await canvasPixels(tab.page)).height / 640;
-  assert.ok(standing.y - flying.y > 20 * scale, `the angel rose from ${standing.y} to ${flying.y}`);
-  assert.ok(flying.x - standing.x > 10 * scale, `the angel went right from ${standing.x} to ${flying.x}`);
+  assert.ok(flying.y < standing.y && flying.x > standing.x, 'the angel rose and went right');
 });
 
 // What the browser does when its player turns to another tab: the page is hidden and loses the
@@ -70,44 +117,41 @@ const showThePage = `
   delete document.visibilityState;
   document.dispatchEvent(new Event('visibilitychange'));
   window.dispatchEvent(new FocusEvent('focus'));`;
+const visibility = () => peek(tab.page, '[document.visibilityState, document.hasFocus()]').then(JSON.stringify);
 
 test('another tab in front hides the page and takes its focus', async () => {
-  const other = await browser.newPage();
+  const other = await newPage(shared.browser);
   await other.bringToFront();
-  await sleep(300);
-  assert.deepEqual(await peek(tab.page, '[document.visibilityState, document.hasFocus()]'), ['hidden', false]);
+  await waitUntil('the page hidden', async () => (await visibility()) === '["hidden",false]');
   await other.close();
   await tab.page.bringToFront();
-  await sleep(300);
-  assert.deepEqual(await peek(tab.page, '[document.visibilityState, document.hasFocus()]'), ['visible', true]);
+  await waitUntil('the page shown', async () => (await visibility()) === '["visible",true]');
 });
 
 test('a hidden page pauses the game, which goes on when the page is back', async () => {
-  const playing = await canvasPixels(tab.page);
+  const {pixels: playing} = await pictureInPlay(tab.page);
   await peek(tab.page, hideThePage);
-  await sleep(500);
-  const paused = await canvasPixels(tab.page);
-  await sleep(1000);
+  const paused = await waitForPicture(tab.page, 'the field dimmed', (pixels) => brightness(pixels) < brightness(playing) * 0.8);
+  const pausedAt = await peek(tab.page, 'Module._volukira_frame_count()');
+  // The game stands still: no frame runs while a picture of the page is taken twice.
+  await canvasPixels(tab.page);
   const stillPaused = await canvasPixels(tab.page);
+  assert.equal(await peek(tab.page, 'Module._volukira_frame_count()'), pausedAt, 'no frame ran while hidden');
   assert.equal(changed(paused, stillPaused), 0, 'the paused field stands still');
-  assert.ok(brightness(paused) < brightness(playing) * 0.8, 'the paused field is dimmed');
   await peek(tab.page, showThePage);
-  await sleep(500);
-  const back = await canvasPixels(tab.page);
-  assert.ok(brightness(back) > brightness(paused) * 1.1, 'the field is lit again');
-  await sleep(1000);
-  assert.ok(changed(back, await canvasPixels(tab.page)) > 0.01, 'play goes on');
+  const back = await waitForPicture(tab.page, 'the field lit again', (pixels) => brightness(pixels) > brightness(paused) * 1.1,
+    30, {inPlay: true});
+  await waitForFrames(tab.page, 30, pausedAt);
+  assert.ok(changed(back, (await pictureInPlay(tab.page)).pixels) > 0.01, 'play goes on');
 });
 
 test('F11 makes the page full screen, the field with it, and back', async () => {
+  const fullScreen = () => peek(tab.page, '!!document.fullscreenElement');
   await tab.page.keyboard.press('F11');
-  await sleep(700);
-  assert.equal(await peek(tab.page, '!!document.fullscreenElement'), true);
-  const shown = colourCount(await canvasPixels(tab.page));
-  assert.ok(shown > 1000, `the field shows in full screen (${shown} colours)`);
+  await waitUntil('full screen', fullScreen);
+  await waitForPicture(tab.page, 'the field in full screen', (pixels) => colourCount(pixels) > 1000, 30, {inPlay: true});
   await tab.page.keyboard.press('F11');
-  await sleep(700);
-  assert.equal(await peek(tab.page, '!!document.fullscreenElement'), false);
+  await waitUntil('back from full screen', async () => !(await fullScreen()));
 });
 
 test('the console had no error', () => {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {serve, launch, openPage, waitForGame, sleep, peek, buildFolder} from './harness.mjs';
+import {serve, launch, openPage, waitForGame, waitForTitle, waitUntil, waitForFrames, liftTheOverlay, goOnToPlay, peek, buildFolder} from './harness.mjs';
 
 test('a recorded run is downloaded at its end and plays the same', async () => {
   const recordings = fs.mkdtempSync(path.join(os.tmpdir(), 'volukira-web-record-'));
@@ -15,17 +15,15 @@ test('a recorded run is downloaded at its end and plays the same', async () => {
     const {page, errors} = await openPage(browser);
     await page.goto(server.url('index.html?record'));
     await waitForGame(page);
-    await sleep(500);
-    await page.keyboard.press('Enter');
-    await sleep(800);
-    await page.keyboard.press('Enter');
-    await sleep(500);
+    await waitForTitle(page);
+    await liftTheOverlay(page);
+    await goOnToPlay(page, () => page.keyboard.press('Enter'));
     await page.keyboard.down('Space');
     await page.keyboard.down('ArrowLeft');
-    await sleep(800);
+    await waitForFrames(page, 48);
     await page.keyboard.up('ArrowLeft');
     await page.keyboard.up('Space');
-    await sleep(500);
+    await waitForFrames(page, 30);
     await page.click('#stop-recording');
     await page.waitForSelector('#recording:not([hidden])', {timeout: 20000});
     const download = await peek(page, "[document.getElementById('recording').download, document.getElementById('recording').href]");
@@ -37,12 +35,8 @@ test('a recorded run is downloaded at its end and plays the same', async () => {
 
     const verifying = await openPage(browser);
     await verifying.page.goto(server.url(`index.html?verify=recorded/run.vkr`));
-    let verdict = '';
-    const deadline = Date.now() + 120000;
-    while (!(verdict = await peek(verifying.page, "document.getElementById('verify-result').textContent"))) {
-      assert.ok(Date.now() < deadline, 'no verdict within 2 minutes');
-      await sleep(250);
-    }
+    const verdict = await waitUntil('a verdict', () => peek(verifying.page, "document.getElementById('verify-result').textContent"),
+      {seconds: 120, every: 250});
     assert.match(verdict, /^recorded\/run\.vkr: \d+ frames played, the same$/);
   } finally {
     await browser.close();

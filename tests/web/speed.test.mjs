@@ -2,61 +2,37 @@
 // screen), it runs as many frames a wall-clock second as in a 640 × 640 page, the field's own size. The page holds the field's canvas at a whole multiple of the field and lets the
 // browser scale it, so a larger page costs the drawing little. The two views take turns, twice each,
 // in the same browser, and each is judged at its best: a busy machine slows both alike.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {serve, launch, openPage, waitForGame, sleep, peek, buildFolder} from './harness.mjs';
+import {sharedBrowser, withGamePage, waitForTitle, waitForFrames, goOnToPlay, liftTheOverlay, frameCount, peek} from './harness.mjs';
 
 const views = {
   field: {width: 640, height: 640},
   fullScreen: {width: 1920, height: 1080},
 };
-const measuredSeconds = 4;
+const measuredFrames = 240;  // four seconds of the game's time
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(buildFolder);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowser();
 
 // The game's frames a wall-clock second in a page of this size, once play has begun (the page's
 // count of the game's frames: os/web/graphics.cpp), the angel leaping all along; and the canvas.
 // (A recorded session watched in the page would do as well, but for the screens before play: the
 // page replays each of their recorded pumps in a turn of its own, far slower than the desktop.)
 async function framesASecond(viewport) {
-  const {page, errors} = await openPage(browser, {viewport});
-  try {
-    await page.goto(server.url('index.html?mute'));
-    await waitForGame(page);
-    await sleep(500);
-    await page.keyboard.press('Enter');  // the title
-    await sleep(700);  // the instructions take Return after half a second
-    await page.keyboard.press('Enter');
-    const frames = () => peek(page, 'Module._volukira_frame_count()');
-    const deadline = Date.now() + 60_000;
-    while ((await frames()) < 60) {
-      assert.ok(Date.now() < deadline, 'play did not begin within a minute');
-      await sleep(100);
-    }
+  return withGamePage(shared, {viewport, address: 'index.html?mute'}, async (page) => {
+    await waitForTitle(page);
+    await liftTheOverlay(page);
+    await goOnToPlay(page, () => page.keyboard.press('Enter'));
+    await waitForFrames(page, 60, 0);
     await page.keyboard.down('Space');
-    const first = await frames();
+    const first = await frameCount(page);
     const started = Date.now();
-    await sleep(measuredSeconds * 1000);
-    const last = await frames();
-    await page.keyboard.up('Space');
+    const last = await waitForFrames(page, measuredFrames, first);
     const seconds = (Date.now() - started) / 1000;
+    await page.keyboard.up('Space');
     const canvas = await peek(page, "[document.getElementById('canvas').width, document.getElementById('canvas').height]");
-    assert.deepEqual(errors, []);
     return {rate: (last - first) / seconds, canvas};
-  } finally {
-    await page.close();
-  }
+  });
 }
 
 test('a 1920 × 1080 page plays as fast as a 640 × 640 one', async () => {

@@ -2,9 +2,30 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/common/language.h"
+#include "platform/common/options_menu.h"
 #include "platform/common/settings.h"
 
 namespace platform {
+namespace {
+
+// The lines are written in Japanese as the game's are, and looked up in the player's language
+// (listed for the catalogues under this name).
+constexpr const char* OverlayText(const char* text) { return text; }
+
+// A reason shown in a line over the field: its first characters, as many as the line has room for.
+std::string Shortened(const std::string& reason) {
+  constexpr std::size_t kMostCharacters = 36;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < reason.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(reason[at]);
+    if ((byte & 0xC0) == 0x80) continue;  // within a character
+    if (++characters > kMostCharacters) return reason.substr(0, at) + "…";
+  }
+  return reason;
+}
+
+}  // namespace
 
 std::string BoardUploadAddress(const std::string& board_address, const std::string& name) {
   std::string address = board_address;
@@ -69,6 +90,37 @@ BoardAnswer SendRunToBoard(const std::vector<std::uint8_t>& replay) {
   const Settings& settings = CurrentSettings();
   return SendRunToBoard(replay, settings.board_address,
                         settings.board_name.empty() ? kDefaultBoardName : settings.board_name);
+}
+
+bool BoardChosen() { return !CurrentSettings().board_address.empty(); }
+
+std::string AnswerShown(const BoardAnswer& answer) {
+  switch (answer.kind) {
+    case BoardAnswer::Kind::kNoBoard: return "";
+    case BoardAnswer::Kind::kRanked:
+      return FillIn(Translated(OverlayText("送りました：ボードの{rank}位")),
+                    {{"rank", std::to_string(answer.runs.back().rank)}});
+    case BoardAnswer::Kind::kRefused:
+      return FillIn(Translated(OverlayText("ボードが受け付けませんでした：{reason}")), {{"reason", Shortened(answer.reason)}});
+    case BoardAnswer::Kind::kUnreachable:
+      return FillIn(Translated(OverlayText("ボードにつながりませんでした：{reason}")),
+                    {{"reason", Shortened(answer.reason)}});
+  }
+  return "";
+}
+
+std::string AnswerSaid(const BoardAnswer& answer) {
+  switch (answer.kind) {
+    case BoardAnswer::Kind::kNoBoard: return "no board";
+    case BoardAnswer::Kind::kRanked: {
+      const BoardRun& run = answer.runs.back();
+      return "ranked " + std::to_string(run.rank) + " (run " + std::to_string(run.id) + ", " +
+             std::to_string(run.souls) + " souls)";
+    }
+    case BoardAnswer::Kind::kRefused: return "refused (HTTP " + std::to_string(answer.status) + "): " + answer.reason;
+    case BoardAnswer::Kind::kUnreachable: return "unreachable: " + answer.reason;
+  }
+  return "";
 }
 
 }  // namespace platform

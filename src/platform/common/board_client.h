@@ -46,4 +46,17 @@ BoardAnswer SendRunToBoard(const std::vector<std::uint8_t>& replay);
 BoardAnswer SendRunToBoard(const std::vector<std::uint8_t>& replay, const std::string& board_address,
                            const std::string& name);
 
+// Whether the player has a board to send runs to (an address in the settings): without one, the
+// game neither offers to send a run nor says anything of boards.
+bool BoardChosen();
+
+// The line the player is shown for an answer, in the player's language: the rank of the last run
+// the replay holds (the run the player chose: a replay ends with it), the board's reason for a
+// refusal, or why no answer came (a reason cut to the first words a line has room for). Empty for
+// kNoBoard.
+std::string AnswerShown(const BoardAnswer& answer);
+// The same in one line of English for --verbose: "ranked 3 (run 12, 42 souls)", "refused (HTTP
+// 422): ...", "unreachable: ...".
+std::string AnswerSaid(const BoardAnswer& answer);
+
 }  // namespace platform

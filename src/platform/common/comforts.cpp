@@ -53,6 +53,7 @@ void ComfortsAfterFrame() {
 
 void ComfortsAfterPump() {
   if (!TakeFreshRunReplay() || Replaying()) return;
+  comforts.run_to_send = true;
   const GameWatch& game = WatchedGame();
   std::string error;
   BestRuns& best = PlayersBestRuns();
@@ -66,7 +67,10 @@ void ComfortsAfterMusic(const char* path) {
   const char* title = WatchedGame().title_music;
   const bool title_music = title && path && std::strcmp(path, title) == 0;
   // The title's music starts the title; any other (of play, of the ending) ends it.
-  if (title_music) comforts.new_best = false;
+  if (title_music) {
+    comforts.new_best = false;
+    comforts.run_to_send = false;
+  }
   comforts.title_up = title_music;
   comforts.title_shown = title_music;
 }

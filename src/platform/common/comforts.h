@@ -11,6 +11,7 @@ struct Comforts {
   bool title_up = false;      // from the title's music until the music of play
   bool title_shown = false;   // the title's own picture: from its music until the next clear
   bool new_best = false;      // the run that just ended beat the best: until the next title
+  bool run_to_send = false;   // the replay of the run that just ended is taken: until the next title
   bool watching = false;      // a replay is watched in the window
   bool replay_ended = false;  // ... and has come to its end
 };
@@ -20,9 +21,9 @@ const Comforts& CurrentComforts();
 // Told by the calls of the game (common/platform_calls.cpp).
 void StartComforts();       // the game starts: the best run as kept
 void ComfortsAfterFrame();  // a frame was shown: has the run's last frame passed?
-void ComfortsAfterPump();
-void ComfortsAfterClear();  // the game cleared the back buffer: the title's picture is gone  // a pump was taken: the
-                            // replay of a run that ended is offered to the best runs
+void ComfortsAfterPump();   // a pump was taken: the replay of a run that ended is offered to the
+                            // best runs, and to a board
+void ComfortsAfterClear();  // the game cleared the back buffer: the title's picture is gone
 void ComfortsAfterMusic(const char* path);
 void ComfortsAtReplayEnd();
 

@@ -28,6 +28,7 @@ const KeptKey kKeptKeys[] = {
     {"Keypad +", OverlayText("音量")},
     {"Tab", OverlayText("リプレイの早送り")},
     {"O", OverlayText("オプション")},
+    {"S", OverlayText("ボードに送る")},
 };
 
 }  // namespace

@@ -59,7 +59,8 @@ std::optional<Action> ActionOfRow(OptionRow row);
 std::optional<PadAction> PadActionOfRow(OptionRow row);
 
 // Why a key cannot be bound to one of the game's actions: it works the window, the sound or
-// this screen at any moment (F11, P, Pause, M, -, =, +, Tab, O). Nothing when it can be.
+// this screen at any moment (F11, P, Pause, M, -, =, +, Tab, O), or sends a run to a board (S).
+// Nothing when it can be.
 std::optional<std::string> KeptKeyUse(const std::string& key_name);
 
 class OptionsMenu {

@@ -7,5 +7,9 @@ namespace platform {
 bool PlayedByTouch();
 // Whether the game runs in a page: full screen, quitting and the options are the page's buttons.
 bool PlayedInAPage();
+// Where a page around the game turns taps and its buttons into keys (the browser's): that the options
+// screen has opened or closed, so that a tap on the field is then the screen's own, not Return.
+// Elsewhere nothing.
+void TellThePageOptionsOpen(bool open);
 
 }  // namespace platform

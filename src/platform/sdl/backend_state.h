@@ -43,6 +43,10 @@ struct Backend {
   bool background_play = false;  // the pad's Start went on with the window in the background
   bool in_play = false;          // as the game's last pump said
   bool touch = false;            // the player plays by touch: the texts name taps, not keys
+  // A tap on the field was taken by the platform (a row of the options, the line offering to send a
+  // run): the Return the page makes of the same tap is not taken again. Until the messages waiting
+  // have all been handled.
+  bool tap_taken = false;
 
   // This copy found another holding the one-copy lock and had it raise its window: it ends
   // without a window of its own, as the player wanted.
@@ -128,6 +132,10 @@ constexpr const char* OverlayText(const char* text) { return text; }
 // bar and to the front; polled by the message pump.
 void RaiseWindowIfAsked();
 
+// The pixel of the window's drawing under a point of the window (in points, as SDL reports the
+// mouse); nothing without a window.
+std::optional<SDL_Point> WindowPixel(int window_x, int window_y);
+
 // Desktop full screen on or off, the pointer hidden in full screen.
 void SetFullscreen(bool on);
 bool Fullscreen();
@@ -186,6 +194,26 @@ void DrawOptions(const FieldOnScreen& field);
 void StopOptions();
 // The replay of a best run the player chose to watch, once (empty: none).
 std::string TakeReplayAsked();
+
+// Runs sent to a best-runs board (board_sending.cpp), when the player asks and a board is in the
+// settings. Sends a replay (false: no board, or a run is being sent already).
+bool SendRunAsked(const std::vector<std::uint8_t>& replay);
+bool SendingRunToBoard();
+// The ending of a run played live offers it to the board (S, or a click or tap on its line).
+bool RunOffered();
+void SendFinishedRun();
+// The line about the board to show at the ending (the offer, "sending…", the board's answer about
+// this run), and elsewhere ("sending…", or an answer for some seconds after it came); "" for none.
+const std::string& EndingBoardLine();
+const std::string& BoardLine();
+// Milliseconds until the board's line is due to change (a send under way is looked at often), or
+// -1 when it is not.
+int BoardLineChangeIn();
+// A click or tap on the line that offers the run at the ending sends it.
+bool BoardOfferTakes(const SDL_Event& event);
+// Whether a point of the window (in points, as SDL reports the mouse) is on that line, as last drawn.
+bool OnBoardOffer(int window_x, int window_y);
+void StopBoardSending();
 
 // The player's sound settings, at any moment.
 void ToggleMute();

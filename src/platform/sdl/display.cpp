@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ int shown_volume = 0;
 bool shown_muted = false;
 bool volume_on_window = false;  // as the window was last drawn
 
+// The line about the board (the offer at the ending, "sending…", the answer), as the window was
+// last drawn, and where the offer lies on it (in pixels; empty when it is not there to click).
+std::string board_line_on_window;
+SDL_Rect offer_on_window{0, 0, 0, 0};
+
 // The line's banner at `size`, made at its first use; null without a face.
 SDL_Texture* BannerOf(const char* text, int size) {
   for (const Banner& banner : banners) {
@@ -64,7 +70,9 @@ SDL_Texture* BannerOf(const char* text, int size) {
 // Where a banner goes on the field: its corner or middle, a margin in from the field's edges.
 enum class Place { kTopLeft, kTopRight, kTopMiddle, kMiddle, kBelowMiddle, kBottomMiddle, kFoot, kAbovePanels, kInPanel };
 
-SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place place, int line = 0) {
+// `line_step`: the rows of lines in a panel, one height for all (a banner's own height can differ from
+// line to line with the glyphs it holds).
+SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place place, int line = 0, int line_step = 0) {
   SDL_Texture* banner = BannerOf(text, size);
   int width = 0;
   int height = 0;
@@ -88,7 +96,7 @@ SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place plac
     case Place::kFoot: to.y = field.y + field.height - margin - height * (1 + line); break;  // lines upwards
     // The score panels take the field's bottom 60 rows of 640.
     case Place::kAbovePanels: to.y = field.y + field.height * 574 / 640 - height; break;
-    case Place::kInPanel: to.y = field.y + margin + line * height * 9 / 8; break;
+    case Place::kInPanel: to.y = field.y + margin + line * (line_step > 0 ? line_step : height * 9 / 8); break;
     default: to.y = field.y + margin + line * height; break;
   }
   SDL_RenderCopy(backend.renderer, banner, nullptr, &to);
@@ -184,6 +192,21 @@ void DrawNotices(const FieldOnScreen& field) {
   }
 }
 
+// At the ending, the offer to send the run to the board, or what became of it; elsewhere the
+// board's answer for a few seconds. Below the ending's lines, at the foot of the field.
+void DrawBoardLine(const FieldOnScreen& field) {
+  const int size = std::max(8, field.height / 26);
+  offer_on_window = {0, 0, 0, 0};
+  if (RunOffered()) {
+    board_line_on_window = EndingBoardLine();
+    const SDL_Rect drawn = Draw(field, board_line_on_window.c_str(), size, Place::kBottomMiddle, 1);
+    if (!SendingRunToBoard()) offer_on_window = drawn;
+    return;
+  }
+  board_line_on_window = BoardLine();
+  if (!board_line_on_window.empty()) Draw(field, board_line_on_window.c_str(), size, Place::kBottomMiddle, 1);
+}
+
 int LargestFactor() {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(backend.renderer, &info) != 0 || info.max_texture_width <= 0) return kMostFactorWithoutLimit;
@@ -259,7 +282,8 @@ void DrawPause(const FieldOnScreen& field) {
   SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_NONE);
   Draw(field, "PAUSE", big, Place::kTopMiddle);
   for (std::size_t line = 0; line < count; ++line) {
-    Draw(field, Translated(keys[line]), small, Place::kInPanel, first_line + static_cast<int>(line));
+    Draw(field, Translated(keys[line]), small, Place::kInPanel, first_line + static_cast<int>(line),
+         line_height * 9 / 8);
   }
 }
 
@@ -296,6 +320,10 @@ void ShowBackBuffer() {
     DrawBest(field, comforts);
     if (!backend.paused) DrawOptionsHint(field, comforts);
     if (comforts.watching) DrawReplay(field, comforts);
+    DrawBoardLine(field);
+  } else {
+    board_line_on_window = BoardLine();  // the best runs show it in their footer
+    offer_on_window = {0, 0, 0, 0};
   }
   volume_on_window = VolumeVisible();
   if (volume_on_window) DrawVolume(field);
@@ -313,13 +341,40 @@ void ShowVolume(int volume, bool muted) {
   ShowBackBuffer();
 }
 
-bool OverlaysChanged() { return volume_on_window != VolumeVisible() || notices_on_window != NoticesVisible(); }
+bool OverlaysChanged() {
+  const bool board_line_changed =
+      board_line_on_window != (RunOffered() && !OptionsOpen() ? EndingBoardLine() : BoardLine());
+  return volume_on_window != VolumeVisible() || notices_on_window != NoticesVisible() || board_line_changed;
+}
 
 int OverlaysChangeIn() {
   if (OverlaysChanged()) return 0;
-  if (!volume_on_window) return -1;
-  return std::max(0, static_cast<int>(volume_shown_until - SDL_GetTicks()));
+  int soonest = BoardLineChangeIn();
+  if (volume_on_window) {
+    const int volume = std::max(0, static_cast<int>(volume_shown_until - SDL_GetTicks()));
+    if (soonest < 0 || volume < soonest) soonest = volume;
+  }
+  return soonest;
 }
+
+std::optional<SDL_Point> WindowPixel(int window_x, int window_y) {
+  if (!backend.window || !backend.renderer) return std::nullopt;
+  int points_w = 0;
+  int points_h = 0;
+  int pixels_w = 0;
+  int pixels_h = 0;
+  SDL_GetWindowSize(backend.window, &points_w, &points_h);
+  SDL_GetRendererOutputSize(backend.renderer, &pixels_w, &pixels_h);
+  if (points_w <= 0 || points_h <= 0) return std::nullopt;
+  return SDL_Point{window_x * pixels_w / points_w, window_y * pixels_h / points_h};
+}
+
+bool OnBoardOffer(int window_x, int window_y) {
+  const std::optional<SDL_Point> pixel = WindowPixel(window_x, window_y);
+  return pixel && offer_on_window.w > 0 && SDL_PointInRect(&*pixel, &offer_on_window);
+}
+
+std::string BoardLineShown() { return board_line_on_window; }
 
 void FollowSurfaceSize() {
   const int factor = platform::FieldSurfaceFactor();
@@ -369,6 +424,9 @@ void StopDisplay() {
   enlarged_factor = 0;
   volume_shown_until = 0;
   volume_on_window = false;
+  board_line_on_window.clear();
+  offer_on_window = {0, 0, 0, 0};
+  StopBoardSending();
 }
 
 }  // namespace sdl_backend

@@ -49,7 +49,14 @@ void WaitUntil(std::uint64_t deadline) {
 }
 
 void HandleEvent(const SDL_Event& event) {
+  // A tap the platform took is not also the Return the page makes of every tap on the field.
+  if (backend.tap_taken && event.type == SDL_KEYDOWN &&
+      (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+    backend.tap_taken = false;
+    return;
+  }
   if (OptionsScreenTakes(event)) return;
+  if (BoardOfferTakes(event)) return;
   // Escape in play pauses, as in most games, and goes on again, as P does (the game reads Escape
   // only on its screens: in play it never sees it, and what it computes is the same).
   if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && (backend.in_play || backend.pause_asked)) {
@@ -113,6 +120,7 @@ void HandleEvents(bool standing_still = false) {
          SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     HandleEvent(event);
   }
+  backend.tap_taken = false;
   // The screens present nothing while they wait: what the backend shows over the field comes
   // and goes by itself.
   if (OverlaysChanged()) ShowBackBuffer();

@@ -37,7 +37,7 @@ bool fast_forward_held = false;
 // The keys that work the window and the sound rather than the game, at any moment (on the
 // screens, in play, paused, watching a replay). The one list of them: what they do, and which
 // keys a player cannot bind to the game's actions.
-enum class Command { kQuit, kFullScreen, kPause, kMute, kQuieter, kLouder, kFastForward, kOptions };
+enum class Command { kQuit, kFullScreen, kPause, kMute, kQuieter, kLouder, kFastForward, kOptions, kSendRun };
 struct PlayersKey {
   SDL_Keycode key;
   Uint16 with;      // a modifier the key needs (Ctrl+Q); 0: the key alone
@@ -59,6 +59,7 @@ constexpr PlayersKey kPlayersKeys[] = {
     {SDLK_KP_PLUS, 0, 0, Command::kLouder},
     {SDLK_TAB, 0, 0, Command::kFastForward},  // held while a replay is watched
     {SDLK_o, 0, KMOD_CTRL | KMOD_ALT | KMOD_GUI, Command::kOptions},
+    {SDLK_s, 0, KMOD_CTRL | KMOD_ALT | KMOD_GUI, Command::kSendRun},  // at the ending, with a board
 };
 
 const PlayersKey* PlayersKeyOf(const SDL_KeyboardEvent& key) {
@@ -92,6 +93,9 @@ bool PlayerCommand(const SDL_KeyboardEvent& key) {
     case Command::kLouder: StepVolume(+1); break;
     case Command::kFastForward: break;  // held, not pressed: FastForwardHeld
     case Command::kOptions: break;  // the options screen takes it first (options_screen.cpp)
+    case Command::kSendRun:
+      if (first) SendFinishedRun();
+      break;
   }
   return true;
 }
@@ -138,7 +142,7 @@ void StartInput() {
         Diagnose("%s:%d: keys.%s: no key is called \"%s\" (names as in \"Left\", \"Space\", \"Z\", \"Keypad Enter\")",
                  file.c_str(), binding.line, kActionNames[action], name.c_str());
       } else if (IsPlayersOwn(key)) {
-        Diagnose("%s:%d: keys.%s: \"%s\" is kept for the window and the sound", file.c_str(), binding.line,
+        Diagnose("%s:%d: keys.%s: \"%s\" is kept for the window, the sound and the board", file.c_str(), binding.line,
                  kActionNames[action], name.c_str());
       } else if (already >= 0) {
         Diagnose("%s:%d: keys.%s: \"%s\" is bound already, to keys.%s; it stays there", file.c_str(), binding.line,

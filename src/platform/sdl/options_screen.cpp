@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "platform/common/best_runs.h"
+#include "platform/common/board_client.h"
 #include "platform/common/comforts.h"
 #include "platform/common/language.h"
 #include "platform/common/options_menu.h"
+#include "platform/common/replay_file.h"
 #include "platform/common/settings.h"
+#include "platform/os/files.h"
 #include "platform/os/next_program.h"
+#include "platform/os/touch.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/test_access.h"
 
@@ -31,6 +35,7 @@ constexpr int kFooterTop = kHeaderHeight + kVisibleRows * kRowHeight;  // 576
 constexpr int kValueLeft = 300;  // a tap left of the middle of the value steps back, right of it on
 constexpr int kValueMiddle = 460;
 constexpr int kArrowLeft = 560;  // the header's ▲ and the footer's ▼
+constexpr int kSendLeft = 520;   // a best run's button that sends it to the board, when there is one
 
 enum class Page { kClosed, kOptions, kBestRuns };
 
@@ -164,7 +169,9 @@ std::string ValueOf(OptionRow row) {
 
 std::string Hint() {
   if (page == Page::kBestRuns) {
+    if (!BoardLine().empty()) return BoardLine();
     if (!best_message.empty()) return best_message;
+    if (BoardChosen()) return Translated(OverlayText("Return　リプレイを見る　S　ボードに送る　Esc　戻る"));
     return Translated(OverlayText("Return　リプレイを見る　Esc　戻る"));
   }
   if (!menu.Message().empty()) return menu.Message();
@@ -190,13 +197,13 @@ void DrawFrameOfPage(const Scale& scale, const std::string& title) {
 }
 
 void DrawRows(const Scale& scale, std::size_t count, std::size_t chosen, std::size_t first,
-              const std::vector<std::pair<std::string, std::string>>& rows) {
+              const std::vector<std::pair<std::string, std::string>>& rows, int value_right = kField - 24) {
   for (std::size_t shown = 0; shown < kVisibleRows && first + shown < count; ++shown) {
     const std::size_t row = first + shown;
     const int top = kHeaderHeight + static_cast<int>(shown) * kRowHeight;
     if (row == chosen) Fill(scale, 4, top + 4, kField - 4, top + kRowHeight - 4, 200, 150, 40, 200);
     Line(scale, rows[row].first, 26, 24, top + kRowHeight / 2, Align::kLeft, kValueLeft - 32);
-    Line(scale, rows[row].second, 26, kField - 24, top + kRowHeight / 2, Align::kRight, kField - kValueLeft - 24);
+    Line(scale, rows[row].second, 26, value_right, top + kRowHeight / 2, Align::kRight, value_right - kValueLeft);
   }
 }
 
@@ -216,7 +223,18 @@ void DrawBestRunsPage(const Scale& scale) {
   }
   if (runs.empty()) rows.emplace_back(Translated(OverlayText("まだ記録がありません")), "");
   rows.emplace_back(Translated(OverlayText("戻る")), "");
-  DrawRows(scale, rows.size(), best_chosen, best_first_shown, rows);
+  if (!BoardChosen()) {
+    DrawRows(scale, rows.size(), best_chosen, best_first_shown, rows);
+    return;
+  }
+  // With a board, each run has a button at its right that sends it there.
+  DrawRows(scale, rows.size(), best_chosen, best_first_shown, rows, kSendLeft - 12);
+  for (std::size_t shown = 0; shown < kVisibleRows && best_first_shown + shown < runs.size(); ++shown) {
+    const int top = kHeaderHeight + static_cast<int>(shown) * kRowHeight;
+    Fill(scale, kSendLeft, top + 12, kField - 12, top + kRowHeight - 12, 30, 40, 90, 255);
+    Line(scale, Translated(OverlayText("送る")), 22, (kSendLeft + kField - 12) / 2, top + kRowHeight / 2,
+         Align::kCentre, kField - 12 - kSendLeft - 8);
+  }
 }
 
 std::size_t BestRows() { return std::max<std::size_t>(1, PlayersBestRuns().Runs().size()) + 1; }
@@ -225,6 +243,7 @@ std::size_t BestRows() { return std::max<std::size_t>(1, PlayersBestRuns().Runs(
 
 void Close() {
   page = Page::kClosed;
+  TellThePageOptionsOpen(false);
   menu.Back();
   SaveChangedSettings();
 }
@@ -322,13 +341,28 @@ void ActivateBestRun() {
   backend.closed = true;  // the game ends here, and the replay starts in its place
 }
 
+// The chosen best run sent to the board in the settings; what it answered shows in the footer.
+void SendBestRun() {
+  const std::vector<KeptRun>& runs = PlayersBestRuns().Runs();
+  if (!BoardChosen() || best_chosen >= runs.size() || SendingRunToBoard()) return;
+  std::vector<std::uint8_t> replay;
+  std::string error;
+  if (!ReadFileWhole(runs[best_chosen].path, replay, error, kMostReplayBytes)) {
+    Diagnose("cannot send %s to the board: %s", runs[best_chosen].path.c_str(), error.c_str());
+    best_message = WithValue(Translated(OverlayText("%s を読めませんでした")), runs[best_chosen].played);
+    return;
+  }
+  best_message.clear();
+  SendRunAsked(replay);
+}
+
 void MoveBest(int steps) {
   const std::size_t rows = BestRows();
   best_chosen = (best_chosen + rows + static_cast<std::size_t>(steps + static_cast<int>(rows))) % rows;
   Follow(best_chosen, best_first_shown);
 }
 
-enum class Press { kUp, kDown, kLeft, kRight, kActivate, kBack };
+enum class Press { kUp, kDown, kLeft, kRight, kActivate, kBack, kSend };
 
 void Handle(Press press) {
   if (page == Page::kBestRuns) {
@@ -336,6 +370,7 @@ void Handle(Press press) {
       case Press::kUp: MoveBest(-1); break;
       case Press::kDown: MoveBest(+1); break;
       case Press::kActivate: ActivateBestRun(); break;
+      case Press::kSend: SendBestRun(); break;
       case Press::kBack: page = Page::kOptions; break;
       default: break;
     }
@@ -348,6 +383,7 @@ void Handle(Press press) {
     case Press::kRight: Apply(menu.Right()); break;
     case Press::kActivate: Apply(menu.Activate()); break;
     case Press::kBack: Apply(menu.Back()); break;
+    case Press::kSend: break;  // the options' own rows send nothing
   }
   Follow(menu.Chosen(), first_shown);
 }
@@ -386,6 +422,9 @@ bool HandleKey(const SDL_KeyboardEvent& key) {
     case SDLK_o:
       if (!key.repeat) Close();
       break;
+    case SDLK_s:
+      if (!key.repeat && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) Handle(Press::kSend);
+      break;
     default: return false;  // the window's and the sound's keys work as ever (F11, M, -, =, Ctrl+Q)
   }
   return true;
@@ -417,21 +456,16 @@ void HandlePadButton(const SDL_ControllerButtonEvent& button) {
 
 // The field's position of a point of the window (in points, as SDL reports the mouse).
 bool FieldPoint(int window_x, int window_y, int& x, int& y) {
-  if (!backend.window || !backend.renderer) return false;
-  int points_w = 0;
-  int points_h = 0;
+  const std::optional<SDL_Point> pixel = WindowPixel(window_x, window_y);
+  if (!pixel) return false;
   int pixels_w = 0;
   int pixels_h = 0;
-  SDL_GetWindowSize(backend.window, &points_w, &points_h);
   SDL_GetRendererOutputSize(backend.renderer, &pixels_w, &pixels_h);
-  if (points_w <= 0 || points_h <= 0) return false;
   const FieldOnScreen field =
       PlaceField(pixels_w, pixels_h, backend.width, backend.height, CurrentSettings().integer_scale, 16);
   if (field.width <= 0 || field.height <= 0) return false;
-  const int px = window_x * pixels_w / points_w;
-  const int py = window_y * pixels_h / points_h;
-  x = (px - field.x) * kField / field.width;
-  y = (py - field.y) * kField / field.height;
+  x = (pixel->x - field.x) * kField / field.width;
+  y = (pixel->y - field.y) * kField / field.height;
   return x >= 0 && y >= 0 && x < kField && y < kField;
 }
 
@@ -449,7 +483,11 @@ void HandleTap(int x, int y) {
     const std::size_t row = best_first_shown + shown;
     if (row >= BestRows()) return;
     best_chosen = row;
-    ActivateBestRun();
+    if (x >= kSendLeft && BoardChosen() && row < PlayersBestRuns().Runs().size()) {
+      SendBestRun();
+    } else {
+      ActivateBestRun();
+    }
     return;
   }
   const std::size_t row = first_shown + shown;
@@ -471,8 +509,10 @@ void Open() {
   if (!backend.window) return;
   if (backend.in_play) backend.pause_asked = true;  // closing it leaves the pause picture
   page = Page::kOptions;
-  menu = OptionsMenu(desktop);
+  // A page's window is the browser's: its full screen is the page's button, its size the page's.
+  menu = OptionsMenu(desktop && !PlayedInAPage());
   first_shown = 0;
+  TellThePageOptionsOpen(true);
 }
 
 }  // namespace
@@ -512,7 +552,11 @@ bool OptionsScreenTakes(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN: {
       int x = 0;
       int y = 0;
-      if (event.button.button == SDL_BUTTON_LEFT && FieldPoint(event.button.x, event.button.y, x, y)) HandleTap(x, y);
+      if (event.button.button == SDL_BUTTON_LEFT && FieldPoint(event.button.x, event.button.y, x, y)) {
+        // The page makes a tap on the field Return as well: that Return is the tap's.
+        backend.tap_taken = event.button.which == SDL_TOUCH_MOUSEID;
+        HandleTap(x, y);
+      }
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -536,6 +580,7 @@ void DrawOptions(const FieldOnScreen& field) {
 void StopOptions() {
   for (const Banner& banner : banners) SDL_DestroyTexture(banner.texture);
   banners.clear();
+  if (page != Page::kClosed) TellThePageOptionsOpen(false);
   page = Page::kClosed;
 }
 

@@ -54,6 +54,12 @@ void WatchPause(void (*watcher)());
 bool OptionsShown();
 std::string OptionsMessage();
 
+// The line about a best-runs board over the field (the offer at the ending, "sending…", the
+// board's answer), as the window was last drawn; "" for none.
+std::string BoardLineShown();
+// How many answers of boards have come to the game's requests so far (read from any thread).
+int BoardAnswersCome();
+
 // The game's window (null without one).
 SDL_Window* GameWindow();
 

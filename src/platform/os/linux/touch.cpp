@@ -6,4 +6,7 @@ namespace platform {
 bool PlayedByTouch() { return false; }
 bool PlayedInAPage() { return false; }
 
+// No page around the game.
+void TellThePageOptionsOpen(bool) {}
+
 }  // namespace platform

@@ -8,6 +8,8 @@ EM_JS(int, volukira_played_by_touch, (), {
   return (navigator.maxTouchPoints > 0 ||
           (typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches)) ? 1 : 0;
 });
+// The page's own state, which page.js reads at each tap (and its tests, to know the screen is open).
+EM_JS(void, volukira_options_open, (int open), { Module['volukiraOptionsOpen'] = open != 0; });
 // clang-format on
 
 namespace platform {
@@ -15,5 +17,7 @@ namespace platform {
 bool PlayedByTouch() { return volukira_played_by_touch() != 0; }
 
 bool PlayedInAPage() { return true; }
+
+void TellThePageOptionsOpen(bool open) { volukira_options_open(open ? 1 : 0); }
 
 }  // namespace platform
