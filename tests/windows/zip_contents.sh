@@ -47,8 +47,9 @@ grep -q $'\r$' "$root/README.txt" || fail "README.txt has no Windows line ends"
 exe=$root/volukira.exe
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "volukira.exe is not a program with a window (subsystem)"
-# Every DLL it imports is one of Windows' own: SDL, the C++ runtime and threads are built in.
-windows_dlls='^(ADVAPI32|GDI32|IMM32|KERNEL32|msvcrt|ole32|OLEAUT32|SETUPAPI|SHELL32|USER32|VERSION|WINMM|CFGMGR32|dinput8|HID|RPCRT4|dxgi|d3d9|d3d11|XINPUT[0-9_]*)\.dll$'
+# Every DLL it imports is one of Windows' own (WinHTTP sends a run to a board): SDL, the C++ runtime
+# and threads are built in.
+windows_dlls='^(ADVAPI32|GDI32|IMM32|KERNEL32|msvcrt|ole32|OLEAUT32|SETUPAPI|SHELL32|USER32|VERSION|WINMM|CFGMGR32|dinput8|HID|RPCRT4|dxgi|d3d9|d3d11|WINHTTP|XINPUT[0-9_]*)\.dll$'
 dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
 [ -n "$dlls" ] || fail "no imports read from volukira.exe"
 while read -r dll; do
