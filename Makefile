@@ -116,8 +116,8 @@ windows: windows-deps
 # verified, the zip's contents, the program on a virtual X server, and a session it records
 # verified by the Linux build.
 test-windows: test-deps windows-deps
-	@$(CONFIGURE) > /dev/null
-	cmake --build $(BUILD) --target volukira volukira-board -j$(JOBS)
+	@$(CONFIGURE) -DBUILD_TESTING=ON > /dev/null
+	cmake --build $(BUILD) --target volukira volukira-board volukira_picture_pixels -j$(JOBS)
 	@$(WINDOWS_CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_LINUX_GAME="$(abspath $(BUILD))/volukira" > /dev/null
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2
@@ -150,8 +150,8 @@ web-test-deps:
 # The browser build in headless Chromium, driven by puppeteer-core (npm, in tests/web/): every
 # recorded session verified in the page, the page, touch, offline play, the zip.
 test-web: web-test-deps test-deps
-	@$(CONFIGURE) > /dev/null
-	cmake --build $(BUILD) --target volukira volukira-board -j$(JOBS)
+	@$(CONFIGURE) -DBUILD_TESTING=ON > /dev/null
+	cmake --build $(BUILD) --target volukira volukira-board volukira_picture_pixels -j$(JOBS)
 	@$(WEB_CONFIGURE) -DBUILD_TESTING=ON -DVOLUKIRA_LINUX_GAME="$(abspath $(BUILD))/volukira" > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -L web

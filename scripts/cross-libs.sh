@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image, SDL2_mixer, SDL2_ttf and FreeType for the game's Windows or browser build,
+# Builds SDL2, SDL2_image, SDL2_mixer, SDL2_ttf, FreeType and libjpeg for the game's Windows or browser build,
 # from Debian's source packages of the very versions the Linux build uses.
 #   cross-libs.sh windows   static libraries for 64-bit Windows (MinGW-w64, cmake/toolchains/mingw-w64-x86_64.cmake)
 #   cross-libs.sh web       static libraries for the browser (Emscripten, through emcmake)
@@ -32,7 +32,7 @@ jobs=2
 bash "$here/install-deps.sh" "--$target" >&2
 
 # The Debian packages of the libraries; the Linux build links their -dev packages.
-dev_packages=(libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev)
+dev_packages=(libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libjpeg-dev)
 case "$target" in
   windows) toolchain_packages=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     binutils-mingw-w64-x86-64 cmake) ;;
@@ -237,8 +237,23 @@ build FreeType freetype \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
-# BMP and JPEG are read, by the stb_image that Debian's source keeps; in the browser also PNG (the
-# game's BMP pictures are downloaded as PNG: cmake/web).
+# libjpeg, which reads the game's JPEG pictures on every target (the Linux build links the system's,
+# of the same source), so that they are the same pixels everywhere: its plain C code, whose results the
+# SIMD code of the system's library matches exactly; no TurboJPEG (its own programs are built too, and
+# not installed into the game's files). Its install folders are given whole: relative ones would land
+# where this script runs. Under Emscripten, CMake's size checks run the test program and read nonsense
+# (a size_t of 9 bytes), so the sizes of WebAssembly's 32-bit types are given.
+jpeg_sizes=()
+if [ "$target" = web ]; then
+  jpeg_sizes=(-DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4)
+fi
+build libjpeg libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+  -DWITH_JAVA=OFF -DCMAKE_INSTALL_LIBDIR="$prefix/lib" -DCMAKE_INSTALL_INCLUDEDIR="$prefix/include" \
+  -DCMAKE_INSTALL_BINDIR="$work/build/libjpeg-programs" -DCMAKE_INSTALL_DOCDIR="$work/build/libjpeg-docs" \
+  -DCMAKE_INSTALL_MANDIR="$work/build/libjpeg-docs" "${jpeg_sizes[@]}"
+
+# BMP is read by SDL_image; in the browser also PNG, by the stb_image that Debian's source keeps (the
+# game's BMP pictures are downloaded as PNG: cmake/web). JPEG is libjpeg's, above.
 image_off=()
 png=OFF
 if [ "$target" = web ]; then png=ON; fi
@@ -248,7 +263,7 @@ done
 build SDL2_image libsdl2-image \
   -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF \
-  -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=$png "${image_off[@]}"
+  -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=$png "${image_off[@]}"
 
 # WAVE and MP3, the latter by the dr_mp3 that Debian's source keeps; in the browser also Ogg Vorbis,
 # by the stb_vorbis it keeps (the game's sounds and music are downloaded as Ogg Vorbis: cmake/web).
@@ -318,6 +333,7 @@ if [ "$vorbis" = STB ]; then
   grep -q 'MIT License' "$prefix/licenses/SDL2_mixer/stb_vorbis-LICENSE.txt"
 fi
 licences SDL2_ttf libsdl2-ttf LICENSE.txt
+licences libjpeg libjpeg-turbo LICENSE.md README.ijg
 
 printf '%s\n' "${sources[@]}" >"$prefix/versions.txt"
 rm -rf "$work"

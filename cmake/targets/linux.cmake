@@ -1,10 +1,12 @@
-# Linux: the system's SDL2 and companions (Debian's packages), fontconfig for the face, ALSA
-# quietened, libjpeg for the tall sky; installed by make install, packaged as a .deb.
+# Linux: the system's SDL2 and companions (Debian's packages), libjpeg, fontconfig for the face,
+# ALSA quietened; installed by make install, packaged as a .deb.
 
-# Before the libraries: SDL2 and its companions.
+# Before the libraries: SDL2 and its companions, libjpeg.
 macro(volukira_target_libraries)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_mixer SDL2_ttf)
   target_link_libraries(volukira_sdl2 INTERFACE PkgConfig::SDL2)
+  pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+  target_link_libraries(volukira_libjpeg INTERFACE PkgConfig::JPEG)
 endmacro()
 
 # The system's part: files written the POSIX way, with Linux's own saved_file.cpp.
@@ -23,12 +25,7 @@ macro(volukira_target_os library)
   target_link_libraries(${library} PRIVATE PkgConfig::FONTCONFIG PkgConfig::ALSA PkgConfig::CURL)
 endmacro()
 
-# The SDL backend: where libjpeg is there, the tall sky is decoded a band of rows at a time,
-# straight into its textures, rather than whole.
 macro(volukira_target_sdl library)
-  pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
-  target_link_libraries(${library} PRIVATE PkgConfig::JPEG)
-  target_compile_definitions(${library} PRIVATE VOLUKIRA_LIBJPEG)
 endmacro()
 
 # After the program: make install, make package, and the tests and benchmarks of this machine.
@@ -51,6 +48,7 @@ macro(volukira_target_program)
     add_subdirectory(tests/e2e)
     add_subdirectory(tests/translations)
     add_subdirectory(tests/install)
+    add_subdirectory(tests/pictures)   # the pixels of the JPEG pictures, compared by the other targets
     if(VOLUKIRA_BOARD)
       add_subdirectory(tests/board)   # volukira-board against SQLite and PostgreSQL, bad input, SIGKILL
     endif()

@@ -12,6 +12,8 @@ macro(volukira_target_libraries)
   foreach(library SDL2_ttf SDL2_mixer SDL2_image freetype SDL2)
     target_link_libraries(volukira_sdl2 INTERFACE ${VOLUKIRA_CROSS_PREFIX}/lib/lib${library}.a)
   endforeach()
+  target_include_directories(volukira_libjpeg INTERFACE ${VOLUKIRA_CROSS_PREFIX}/include)
+  target_link_libraries(volukira_libjpeg INTERFACE ${VOLUKIRA_CROSS_PREFIX}/lib/libjpeg.a)
 endmacro()
 
 # Files written the POSIX way, in the browser's file system, with the page's own saved_file.cpp.

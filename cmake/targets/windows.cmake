@@ -7,6 +7,9 @@ macro(volukira_target_libraries)
   target_include_directories(volukira_sdl2 INTERFACE ${SDL2_STATIC_INCLUDE_DIRS})
   target_compile_options(volukira_sdl2 INTERFACE ${SDL2_STATIC_CFLAGS_OTHER})
   target_link_libraries(volukira_sdl2 INTERFACE ${SDL2_STATIC_LDFLAGS})
+  pkg_check_modules(JPEG REQUIRED libjpeg)
+  target_include_directories(volukira_libjpeg INTERFACE ${JPEG_STATIC_INCLUDE_DIRS})
+  target_link_libraries(volukira_libjpeg INTERFACE ${JPEG_STATIC_LDFLAGS})
 endmacro()
 
 # The catalogues go with the program (its zip, the page's files), not installed on their own.

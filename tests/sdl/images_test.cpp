@@ -323,11 +323,16 @@ TEST_F(ImagesTest, TallJpegScrolledShowsTheRowsOfTheWholePicture) {
     }
     return true;
   };
-  for (int top = kRows - kSize; top >= 0; top -= 53) {  // up, from the bottom
-    ASSERT_TRUE(shows_rows_from(top));
-    PresentFrame();
-  }
+  auto climbs = [&] {
+    for (int top = kRows - kSize; top >= 0; top -= 53) {  // up, from the bottom
+      if (!shows_rows_from(top)) return false;
+      PresentFrame();
+    }
+    return true;
+  };
+  ASSERT_TRUE(climbs());
   for (const int top : {0, 1024 - 3, 2900, kRows - kSize, 2048 + 5}) ASSERT_TRUE(shows_rows_from(top));  // jumps
+  ASSERT_TRUE(climbs()) << "the second climb, as a new run makes";
   SDL_FreeSurface(whole);
 }
 

@@ -34,7 +34,7 @@ test('the zip holds the page, the game, its icons and the licences, in one folde
   const page = ['index.html', 'address.js', 'page.css', 'page.js', 'manifest.webmanifest', 'service-worker.js',
     'volukira.data', 'volukira.js', 'volukira.wasm', 'icons/48x48.png', 'icons/128x128.png', 'icons/256x256.png'];
   for (const file of page) assert.ok(files.includes(file), `${file} is in the zip`);
-  for (const licence of ['VOLUKIRA.txt', 'LICENSE-sawarabi-gothic.txt', 'SDL2/', 'SDL2_image/', 'SDL2_mixer/', 'SDL2_ttf/', 'FreeType/']) {
+  for (const licence of ['VOLUKIRA.txt', 'LICENSE-sawarabi-gothic.txt', 'SDL2/', 'SDL2_image/', 'SDL2_mixer/', 'SDL2_ttf/', 'FreeType/', 'libjpeg/']) {
     assert.ok(files.some((file) => file.startsWith(`licenses/${licence}`)), `licenses/${licence} is in the zip`);
   }
   const unexpected = files.filter((file) => !page.includes(file) && !file.startsWith('licenses/'));

@@ -29,7 +29,7 @@ root=$work/$name
   echo fonts/volukira-gothic.ttf
   for licence in VOLUKIRA.txt LICENSE-sawarabi-gothic.txt README-volukira-gothic.txt SDL2/LICENSE.txt \
     SDL2_image/LICENSE.txt SDL2_image/stb_image-LICENSE.txt SDL2_mixer/LICENSE.txt SDL2_mixer/dr_libs-LICENSE \
-    SDL2_ttf/LICENSE.txt FreeType/LICENSE.TXT FreeType/FTL.TXT; do
+    SDL2_ttf/LICENSE.txt FreeType/LICENSE.TXT FreeType/FTL.TXT libjpeg/LICENSE.md libjpeg/README.ijg; do
     echo "licenses/$licence"
   done
 } | LC_ALL=C sort >"$work/wanted"

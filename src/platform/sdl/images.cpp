@@ -2,14 +2,9 @@
 // and the table of loaded images that handles name.
 #include <SDL.h>
 #include <SDL_image.h>
-#ifdef VOLUKIRA_LIBJPEG
-#include <jpeglib.h>
-#endif
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +15,7 @@
 #include "platform/common/data_folder.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
+#include "platform/sdl/jpeg_rows.h"
 
 namespace sdl_backend {
 namespace {
@@ -41,8 +37,45 @@ struct PendingPicture {
 };
 std::vector<PendingPicture> pending;
 
+// Whether the file starts as a JPEG does (opened as SDL opens files: a path in any script).
+bool IsJpeg(SDL_RWops* file) {
+  std::uint8_t start[2] = {0, 0};
+  const Sint64 at = SDL_RWtell(file);
+  const bool jpeg = SDL_RWread(file, start, 1, 2) == 2 && StartsAsJpeg(start, 2);
+  SDL_RWseek(file, at, RW_SEEK_SET);
+  return jpeg;
+}
+bool IsJpeg(const char* path) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (!file) return false;
+  const bool jpeg = IsJpeg(file);
+  SDL_RWclose(file);
+  return jpeg;
+}
+
+// A JPEG whole, as 32-bit ARGB; null, with one line said, if it cannot be.
+SDL_Surface* DecodeJpegWhole(const char* path) {
+  JpegRows rows;
+  rows.path = path;
+  SDL_Surface* made = nullptr;
+  if (RestartJpeg(rows)) {
+    made = SDL_CreateRGBSurfaceWithFormat(0, rows.width, rows.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!made) Diagnose("cannot hold a picture of %d x %d: %s", rows.width, rows.height, SDL_GetError());
+  }
+  for (int y = 0; made && y < rows.height; ++y) {
+    if (!ReadJpegRows(rows, reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(made->pixels) + y * made->pitch), 1)) {
+      SDL_FreeSurface(made);
+      made = nullptr;
+    }
+  }
+  CloseJpeg(rows);
+  return made;
+}
+
 // The file as it decodes, in its own pixel format; null, with one line said, if it cannot be.
+// JPEG is read by libjpeg on every system, the others by SDL_image.
 SDL_Surface* Decode(const char* path) {
+  if (IsJpeg(path)) return DecodeJpegWhole(path);
   SDL_Surface* loaded = IMG_Load(path);
   if (!loaded) Diagnose("cannot load %s: %s", path, IMG_GetError());
   return loaded;
@@ -55,7 +88,7 @@ bool LooksLikeAPicture(const char* path) {
     Diagnose("cannot load %s: %s", path, SDL_GetError());
     return false;
   }
-  const bool picture = IMG_isBMP(file) || IMG_isJPG(file) || IMG_isPNG(file);
+  const bool picture = IMG_isBMP(file) || IMG_isPNG(file) || IsJpeg(file);
   SDL_RWclose(file);
   if (!picture) Diagnose("cannot load %s: not a BMP, JPEG or PNG picture", path);
   return picture;
@@ -128,73 +161,41 @@ int Keep(Image image) {
   return static_cast<int>(images.size()) - 1;
 }
 
-#ifdef VOLUKIRA_LIBJPEG
-// The next `height` rows of the JPEG into the strip's texture, a band of rows at a time.
-// Whether any of its pixels can be seen through.
-bool FillStrip(jpeg_decompress_struct& decoder, SDL_Texture* texture, int width, int height,
-               std::vector<std::uint32_t>& band, const std::optional<SDL_Color>& key) {
-  bool see_through = false;
+// The next `height` rows of the JPEG into the strip's texture, a band of rows at a time; false
+// for a broken file. Whether any of its pixels can be seen through goes into `see_through`.
+bool FillStrip(JpegRows& rows, SDL_Texture* texture, int height, std::vector<std::uint32_t>& band,
+               const std::optional<SDL_Color>& key, bool& see_through) {
+  const int width = rows.width;
   const int band_rows = static_cast<int>(band.size()) / width;
   for (int done = 0; done < height;) {
-    const int rows = std::min(band_rows, height - done);
-    for (int row = 0; row < rows;) {
-      JSAMPROW line = reinterpret_cast<JSAMPROW>(band.data() + static_cast<std::size_t>(row) * width);
-      row += static_cast<int>(jpeg_read_scanlines(&decoder, &line, 1));
-    }
-    see_through = KeyRows(reinterpret_cast<Uint8*>(band.data()), width * 4, width, rows, key) || see_through;
-    const SDL_Rect rows_of_strip{0, done, width, rows};
+    const int count = std::min(band_rows, height - done);
+    if (!ReadJpegRows(rows, band.data(), count)) return false;
+    see_through = KeyRows(reinterpret_cast<Uint8*>(band.data()), width * 4, width, count, key) || see_through;
+    const SDL_Rect rows_of_strip{0, done, width, count};
     SDL_UpdateTexture(texture, &rows_of_strip, band.data(), width * 4);
-    done += rows;
+    done += count;
   }
-  return see_through;
+  return true;
 }
 
-// libjpeg reports a broken file by calling this, which must not return.
-struct JpegError {
-  jpeg_error_mgr manager;
-  std::jmp_buf back;
-};
-[[noreturn]] void LeaveJpeg(j_common_ptr decoder) { std::longjmp(reinterpret_cast<JpegError*>(decoder->err)->back, 1); }
-
 // A JPEG decoded a band of rows at a time straight into its strips' textures, so that neither
-// the whole picture nor a copy of a whole strip is ever held: the 640 x 15000 sky would
-// otherwise take 29 MB for its decoding on top of its 38 MB of textures. Nothing for a file
-// that is not a JPEG; an image without pixels, with one line said, for a broken one. `format`
-// is ARGB8888 or RGB888, which hold the decoder's B, G, R, A bytes alike.
+// the whole picture nor a copy of a whole strip is ever held. Nothing for a file that is not a
+// JPEG; an image without pixels, with one line said, for a broken one. `format` is ARGB8888 or
+// RGB888, which hold the decoder's B, G, R, A bytes alike.
 std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>& key, Uint32 format) {
   constexpr int kBandRows = 128;
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return std::nullopt;
-  unsigned char start[2] = {0, 0};
-  const bool jpeg = std::fread(start, 1, 2, file) == 2 && start[0] == 0xFF && start[1] == 0xD8;
-  if (!jpeg || std::fseek(file, 0, SEEK_SET) != 0) {
-    std::fclose(file);
-    return std::nullopt;
-  }
-  jpeg_decompress_struct decoder{};
-  JpegError error{};
-  decoder.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = LeaveJpeg;
+  if (!IsJpeg(path)) return std::nullopt;
+  JpegRows rows;
+  rows.path = path;
   Image image{0, 0, {}};
-  std::vector<std::uint32_t> band;
-  if (setjmp(error.back) != 0) {
-    char message[JMSG_LENGTH_MAX];
-    error.manager.format_message(reinterpret_cast<j_common_ptr>(&decoder), message);
-    Diagnose("cannot load %s: %s", path, message);
-    jpeg_destroy_decompress(&decoder);
-    std::fclose(file);
-    for (const Strip& strip : image.strips) SDL_DestroyTexture(strip.texture);
-    return Image{0, 0, {}};
+  if (!RestartJpeg(rows)) {
+    CloseJpeg(rows);
+    return image;
   }
-  jpeg_create_decompress(&decoder);
-  jpeg_stdio_src(&decoder, file);
-  jpeg_read_header(&decoder, TRUE);
-  decoder.out_color_space = JCS_EXT_BGRA;  // in memory B, G, R, A: ARGB8888 on this machine
-  jpeg_start_decompress(&decoder);
-  image.width = static_cast<int>(decoder.output_width);
-  image.height = static_cast<int>(decoder.output_height);
-  band.resize(static_cast<std::size_t>(image.width) * kBandRows);
-  for (int top = 0; top < image.height; top += rows_per_strip) {
+  image.width = rows.width;
+  image.height = rows.height;
+  std::vector<std::uint32_t> band(static_cast<std::size_t>(image.width) * kBandRows);
+  for (int top = 0; top < image.height && !rows.broken; top += rows_per_strip) {
     const int height = std::min(rows_per_strip, image.height - top);
     SDL_Texture* texture = SDL_CreateTexture(backend.renderer, format, SDL_TEXTUREACCESS_STATIC, image.width, height);
     if (!texture) {
@@ -203,11 +204,13 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     image.strips.push_back({texture, top, height});
-    image.see_through = FillStrip(decoder, texture, image.width, height, band, key) || image.see_through;
+    FillStrip(rows, texture, height, band, key, image.see_through);
   }
-  jpeg_abort_decompress(&decoder);
-  jpeg_destroy_decompress(&decoder);
-  std::fclose(file);
+  CloseJpeg(rows);
+  if (rows.broken) {
+    for (const Strip& strip : image.strips) SDL_DestroyTexture(strip.texture);
+    return Image{0, 0, {}};
+  }
   return image;
 }
 
@@ -221,81 +224,17 @@ constexpr int kKeptAtTheStart = 2;          // strips
 constexpr int kSkippedAtOnce = 512;         // rows skipped in one step of decoding ahead
 constexpr double kAheadEachFrame = 0.0015;  // seconds of decoding ahead after each frame shown
 
-// Rows of a JPEG read in order from the top, from a row on.
-struct JpegRows {
-  std::FILE* file = nullptr;
-  jpeg_decompress_struct decoder{};
-  JpegError error{};
-  bool created = false;
-  bool started = false;
-  bool broken = false;
-  int width = 0;
-  int height = 0;
-  int row = 0;  // the next row to come
-};
-
-bool BrokenJpeg(JpegRows& rows, const std::string& path) {
-  char message[JMSG_LENGTH_MAX];
-  rows.error.manager.format_message(reinterpret_cast<j_common_ptr>(&rows.decoder), message);
-  Diagnose("cannot load %s: %s", path.c_str(), message);
-  rows.broken = true;
-  rows.started = false;
-  jpeg_abort_decompress(&rows.decoder);
-  return false;
-}
-
-// From the top row again.
-bool Restart(JpegRows& rows, const std::string& path) {
-  if (rows.broken) return false;
-  if (!rows.file) rows.file = std::fopen(path.c_str(), "rb");
-  if (!rows.file) {
-    rows.broken = true;
-    Diagnose("cannot load %s: it cannot be opened", path.c_str());
-    return false;
-  }
-  if (!rows.created) {
-    rows.decoder.err = jpeg_std_error(&rows.error.manager);
-    rows.error.manager.error_exit = LeaveJpeg;
-    jpeg_create_decompress(&rows.decoder);
-    rows.created = true;
-  }
-  if (rows.started) jpeg_abort_decompress(&rows.decoder);
-  rows.started = false;
-  std::fseek(rows.file, 0, SEEK_SET);
-  if (setjmp(rows.error.back) != 0) return BrokenJpeg(rows, path);
-  jpeg_stdio_src(&rows.decoder, rows.file);
-  jpeg_read_header(&rows.decoder, TRUE);
-  rows.decoder.out_color_space = JCS_EXT_BGRA;  // in memory B, G, R, A: ARGB8888 on this machine
-  jpeg_start_decompress(&rows.decoder);
-  rows.started = true;
-  rows.width = static_cast<int>(rows.decoder.output_width);
-  rows.height = static_cast<int>(rows.decoder.output_height);
-  rows.row = 0;
-  return true;
-}
-
-bool Skip(JpegRows& rows, const std::string& path, int count) {
-  if (setjmp(rows.error.back) != 0) return BrokenJpeg(rows, path);
-  rows.row += static_cast<int>(jpeg_skip_scanlines(&rows.decoder, static_cast<JDIMENSION>(count)));
-  return true;
-}
-
-bool Read(JpegRows& rows, const std::string& path, std::uint32_t* into, int count) {
-  if (setjmp(rows.error.back) != 0) return BrokenJpeg(rows, path);
-  for (int row = 0; row < count;) {
-    JSAMPROW line = reinterpret_cast<JSAMPROW>(into + static_cast<std::size_t>(row) * rows.width);
-    row += static_cast<int>(jpeg_read_scanlines(&rows.decoder, &line, 1));
-  }
-  rows.row += count;
-  return true;
-}
-
 struct TallPicture {
   int handle;
   std::string path;
   std::optional<SDL_Color> key;
   Uint32 format;  // of its strips' textures
   JpegRows rows;
+  // For a picture coded in one pass, a decoder for each strip that is not kept, started at the
+  // load and waiting at the top row, so that decoding a strip in play needs no start (and none
+  // of the decoder's allocations). One whose strip has been decoded starts again when the view
+  // goes back down (a new run). Empty otherwise: `rows` starts again for each strip.
+  std::vector<std::unique_ptr<JpegRows>> strip_rows;
   std::vector<std::uint32_t> band;  // a band of decoded rows on their way to a strip
   std::vector<SDL_Texture*> spare;  // strips' textures not in use
   int ahead = -1;                   // the strip being decoded ahead, if any
@@ -307,6 +246,40 @@ struct TallPicture {
 std::vector<std::unique_ptr<TallPicture>> tall_pictures;
 
 Image& ImageOf(const TallPicture& picture) { return images[static_cast<std::size_t>(picture.handle)]; }
+
+JpegRows& RowsFor(TallPicture& picture, int strip) {
+  return picture.strip_rows.empty() ? picture.rows : *picture.strip_rows[static_cast<std::size_t>(strip)];
+}
+
+// Decoders past the top of their strip start again, ready for the next climb.
+void RenewStripRows(TallPicture& picture) {
+  const Image& image = ImageOf(picture);
+  for (std::size_t strip = 0; strip < picture.strip_rows.size(); ++strip) {
+    JpegRows& rows = *picture.strip_rows[strip];
+    if (static_cast<int>(strip) != picture.ahead && rows.started && rows.row > image.strips[strip].top)
+      RestartJpeg(rows);
+  }
+}
+
+// One decoder for each strip that is not kept, all started now (see TallPicture).
+void StartStripRows(TallPicture& picture, int strips) {
+  for (int strip = 0; strip < strips; ++strip) {
+    auto rows = std::make_unique<JpegRows>();
+    rows->path = picture.path;
+    rows->bytes = picture.rows.bytes;
+    if (!RestartJpeg(*rows)) {
+      CloseJpeg(*rows);
+      break;
+    }
+    picture.strip_rows.push_back(std::move(rows));
+  }
+  if (static_cast<int>(picture.strip_rows.size()) == strips) {
+    CloseJpeg(picture.rows);  // the first pass's decoder, at the bottom row: no more use
+    return;
+  }
+  for (const std::unique_ptr<JpegRows>& rows : picture.strip_rows) CloseJpeg(*rows);
+  picture.strip_rows.clear();
+}
 
 SDL_Texture* TakeTexture(TallPicture& picture, int width) {
   if (!picture.spare.empty()) {
@@ -330,13 +303,13 @@ SDL_Texture* TakeTexture(TallPicture& picture, int width) {
 bool StepAhead(TallPicture& picture) {
   Image& image = ImageOf(picture);
   const Strip& strip = image.strips[static_cast<std::size_t>(picture.ahead)];
-  JpegRows& rows = picture.rows;
+  JpegRows& rows = RowsFor(picture, picture.ahead);
   const int next = strip.top + picture.ahead_done;
-  if ((!rows.started || rows.row > next) && !Restart(rows, picture.path)) return true;
-  if (rows.row < next) return !Skip(rows, picture.path, std::min(kSkippedAtOnce, next - rows.row));
+  if ((!rows.started || rows.row > next) && !RestartJpeg(rows)) return true;
+  if (rows.row < next) return !SkipJpegRows(rows, std::min(kSkippedAtOnce, next - rows.row));
   const int band_rows = static_cast<int>(picture.band.size()) / image.width;
   const int count = std::min(band_rows, strip.height - picture.ahead_done);
-  if (!Read(rows, picture.path, picture.band.data(), count)) return true;
+  if (!ReadJpegRows(rows, picture.band.data(), count)) return true;
   KeyRows(reinterpret_cast<Uint8*>(picture.band.data()), image.width * 4, image.width, count, picture.key);
   const SDL_Rect band_in_strip{0, picture.ahead_done, image.width, count};
   SDL_UpdateTexture(picture.ahead_texture, &band_in_strip, picture.band.data(), image.width * 4);
@@ -371,15 +344,17 @@ std::optional<Image> DecodeTall(const PendingPicture& pending_picture) {
   picture.key = pending_picture.key;
   picture.format = SDL_PIXELFORMAT_ARGB8888;
   JpegRows& rows = picture.rows;
-  std::FILE* file = std::fopen(picture.path.c_str(), "rb");
-  unsigned char start[2] = {0, 0};
-  const bool jpeg = file && std::fread(start, 1, 2, file) == 2 && start[0] == 0xFF && start[1] == 0xD8;
-  if (file) std::fclose(file);
-  if (!jpeg || !Restart(rows, picture.path) || rows.height <= (kKeptAtTheStart + 1) * kTallRows) {
-    if (rows.created) jpeg_destroy_decompress(&rows.decoder);
-    if (rows.file) std::fclose(rows.file);
+  rows.path = picture.path;
+  if (!IsJpeg(picture.path.c_str())) return std::nullopt;
+  if (!RestartJpeg(rows)) {
+    CloseJpeg(rows);
+    return Image{0, 0, {}};
+  }
+  if (rows.height <= (kKeptAtTheStart + 1) * kTallRows) {
+    CloseJpeg(rows);
     return std::nullopt;
   }
+  const bool one_pass = InOnePass(rows);
   Image image{rows.width, rows.height, {}};
   const int strips = (rows.height + kTallRows - 1) / kTallRows;
   const int kept_from = strips - kKeptAtTheStart;
@@ -391,13 +366,12 @@ std::optional<Image> DecodeTall(const PendingPicture& pending_picture) {
     std::uint32_t* into = top >= kept_from * kTallRows
                               ? kept.data() + static_cast<std::size_t>(top - kept_from * kTallRows) * rows.width
                               : picture.band.data();
-    if (!Read(rows, picture.path, into, count)) break;
+    if (!ReadJpegRows(rows, into, count)) break;
     image.see_through =
         KeyRows(reinterpret_cast<Uint8*>(into), rows.width * 4, rows.width, count, picture.key) || image.see_through;
   }
   if (rows.broken) {
-    jpeg_destroy_decompress(&rows.decoder);
-    std::fclose(rows.file);
+    CloseJpeg(rows);
     return Image{0, 0, {}};
   }
   // Opaque, it is held in the back buffer's format where that is XRGB: drawing it is then a plain
@@ -419,6 +393,7 @@ std::optional<Image> DecodeTall(const PendingPicture& pending_picture) {
     }
     image.strips.push_back({texture, top, height});
   }
+  if (one_pass) StartStripRows(picture, kept_from);
   tall_pictures.push_back(std::move(made));
   return image;
 }
@@ -434,12 +409,6 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
   for (const Strip& strip : opaque->strips) SDL_DestroyTexture(strip.texture);
   return DecodeJpeg(path, key, SDL_PIXELFORMAT_ARGB8888);
 }
-#else
-// Without libjpeg (the Windows and browser builds, whose SDL_image decodes JPEG itself) a JPEG is
-// decoded whole like any other picture.
-std::optional<Image> DecodeJpeg(const char*, const std::optional<SDL_Color>&) { return std::nullopt; }
-std::optional<Image> DecodeTall(const PendingPicture&) { return std::nullopt; }
-#endif
 
 void Complete(const PendingPicture& picture) {
   if (std::optional<Image> decoded = DecodeTall(picture)) {
@@ -481,7 +450,6 @@ void FinishPendingPictures() {
   pending.shrink_to_fit();
 }
 
-#ifdef VOLUKIRA_LIBJPEG
 void ShowRows(const Image& image, int first, int last) {
   if (image.tall < 0) return;
   TallPicture& picture = *tall_pictures[static_cast<std::size_t>(image.tall)];
@@ -491,6 +459,7 @@ void ShowRows(const Image& image, int first, int last) {
   const int strips = static_cast<int>(held.strips.size());
   const int kept_from = strips - kKeptAtTheStart;
   auto in_view = [&](const Strip& strip) { return strip.top < last && strip.top + strip.height > first; };
+  if (first < last && picture.last_first >= 0 && first > picture.last_first) RenewStripRows(picture);
   // Out of view: let go (the strips where the view starts are kept for the next run).
   for (int i = 0; i < kept_from; ++i) {
     Strip& strip = held.strips[static_cast<std::size_t>(i)];
@@ -543,16 +512,11 @@ void StopTallPictures() {
     TallPicture& picture = *each;
     for (SDL_Texture* texture : picture.spare) SDL_DestroyTexture(texture);
     if (picture.ahead_texture) SDL_DestroyTexture(picture.ahead_texture);
-    if (picture.rows.created) jpeg_destroy_decompress(&picture.rows.decoder);
-    if (picture.rows.file) std::fclose(picture.rows.file);
+    CloseJpeg(picture.rows);
+    for (const std::unique_ptr<JpegRows>& rows : picture.strip_rows) CloseJpeg(*rows);
   }
   tall_pictures.clear();
 }
-#else
-void ShowRows(const Image&, int, int) {}
-void DecodeAhead() {}
-void StopTallPictures() {}
-#endif
 
 void StartImages() {
   SDL_RendererInfo info;

@@ -100,6 +100,7 @@ void PauseSound(bool paused) {
     Mix_Resume(-1);
     Mix_ResumeMusic();
   }
+  SoundStandsStill(paused);
 }
 
 void StartSound() {

@@ -12,4 +12,7 @@ void IgnoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*functio
 
 void QuietSoundLibrary() { snd_lib_error_set_handler(IgnoreAlsaMessage); }
 
+// SDL's audio thread sleeps while its device is paused: nothing more to do.
+void SoundStandsStill(bool) {}
+
 }  // namespace platform
