@@ -11,6 +11,7 @@
 
 #include "platform/common/comforts.h"
 #include "platform/common/field_scaling.h"
+#include "platform/common/input_texts.h"
 #include "platform/common/language.h"
 #include "platform/common/settings.h"
 #include "platform/os/graphics.h"
@@ -246,20 +247,12 @@ void DrawField(const FieldOnScreen& field) {
 }
 
 // The field dimmed, with a panel across its top: "PAUSE", and the keys that work on this
-// target (a page has its button where a desktop has F11, and no Ctrl+Q).
+// target (a page has its button where a desktop has F11, and no Ctrl+Q; on a touch screen, the
+// page's buttons).
 void DrawPause(const FieldOnScreen& field) {
-  static const char* const desktop[] = {OverlayText("P・Esc　つづける"), OverlayText("O　オプション"),
-                                        OverlayText("M　音のオン・オフ　－＝　音量"),
-                                        OverlayText("F11　フルスクリーン"), OverlayText("Ctrl+Q　やめる")};
-  static const char* const page[] = {OverlayText("P・Esc　つづける"), OverlayText("O　オプション"),
-                                     OverlayText("M　音のオン・オフ　－＝　音量"),
-                                     OverlayText("右上のボタン　フルスクリーン")};
-  const char* const* keys = desktop;
-  std::size_t count = sizeof desktop / sizeof desktop[0];
-  if (PlayedInAPage()) {
-    keys = page;
-    count = sizeof page / sizeof page[0];
-  }
+  const std::vector<const char*> lines = PauseLines(ControlsOf(PlayedInAPage(), backend.touch));
+  const char* const* keys = lines.data();
+  const std::size_t count = lines.size();
   const int big = std::max(8, field.height / 14);
   const int small = std::max(8, field.height / 34);
   int title_height = 0;
@@ -290,7 +283,8 @@ void DrawPause(const FieldOnScreen& field) {
 // On the title: how to open the options, in the corner the best run leaves free.
 void DrawOptionsHint(const FieldOnScreen& field, const Comforts& comforts) {
   if (!comforts.title_shown || comforts.watching) return;
-  Draw(field, Translated(OverlayText("O：オプション")), std::max(8, field.height / 30), Place::kTopLeft);
+  Draw(field, Translated(OptionsHint(ControlsOf(PlayedInAPage(), backend.touch))), std::max(8, field.height / 30),
+       Place::kTopLeft);
 }
 
 }  // namespace

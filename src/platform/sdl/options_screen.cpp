@@ -222,7 +222,7 @@ void DrawBestRunsPage(const Scale& scale) {
     rows.emplace_back(std::to_string(i + 1) + ".  " + std::to_string(runs[i].souls), runs[i].played.substr(0, 16));
   }
   if (runs.empty()) rows.emplace_back(Translated(OverlayText("まだ記録がありません")), "");
-  rows.emplace_back(Translated(OverlayText("戻る")), "");
+  rows.emplace_back(Translated(OverlayText("オプションに戻る")), "");
   if (!BoardChosen()) {
     DrawRows(scale, rows.size(), best_chosen, best_first_shown, rows);
     return;
