@@ -538,7 +538,8 @@ bool OptionsScreenTakes(const SDL_Event& event) {
   if (page == Page::kClosed) {
     const bool key_o = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_o && !event.key.repeat &&
                        !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
-    const bool pad_back = event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK;
+    const bool pad_back = event.type == SDL_CONTROLLERBUTTONDOWN &&
+                          event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && !PageTakesPadPresses();
     if (!key_o && !pad_back) return false;
     Open();
     ShowBackBuffer();
