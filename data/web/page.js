@@ -120,20 +120,33 @@ window.addEventListener('keyup', (event) => {
     event.stopImmediatePropagation();
   }
 }, {capture: true});
-// A player with a pad alone: any of its buttons takes the overlay away too (the game reads the pad
-// itself: the press that lifts it goes on to the game as well). The pads are looked at
-// only once the browser has told of one (at its first button), so that the page sleeps meanwhile.
-function liftOverlayForPad() {
+// A player with a pad alone: any of its buttons takes the overlay away too. The game reads the pad
+// itself, and asks the page whether a press is the page's (os/web/touch.cpp): while the overlay is
+// up, and, once a pad's press took it away, until every button is let go, so that the press that
+// lifts it does nothing else. The pads are looked at only once the browser has told of one (at its
+// first button), so that the page sleeps meanwhile.
+const padsNow = () => Array.from(navigator.getGamepads ? navigator.getGamepads() : []).filter((pad) => pad);
+const buttonsPressed = () => padsNow().flatMap((pad) => pad.buttons.flatMap((button, i) => (button.pressed ? [`${pad.index}:${i}`] : [])));
+let buttonsThatLifted = new Set();  // each as pad:button
+function liftOverlayForPad(pressed) {
   if (page.start.hidden) return;
   page.start.hidden = true;
+  buttonsThatLifted = new Set(pressed);
   page.canvas.focus();
 }
-const padsNow = () => Array.from(navigator.getGamepads ? navigator.getGamepads() : []).filter((pad) => pad);
+// Whether a button that took the overlay away is still held; once all are let go, none is.
+function liftingButtonsHeld() {
+  if (buttonsThatLifted.size > 0 && !buttonsPressed().some((button) => buttonsThatLifted.has(button))) {
+    buttonsThatLifted = new Set();
+  }
+  return buttonsThatLifted.size > 0;
+}
 function watchThePads() {
   const padWatch = setInterval(() => {
     if (page.start.hidden && !page.loading.hidden) return;
-    if (padsNow().some((pad) => pad.buttons.some((button) => button.pressed))) liftOverlayForPad();
-    if (page.start.hidden && page.loading.hidden) clearInterval(padWatch);
+    const pressed = buttonsPressed();
+    if (pressed.length > 0) liftOverlayForPad(pressed);
+    if (page.start.hidden && page.loading.hidden && !liftingButtonsHeld()) clearInterval(padWatch);
   }, 50);  // often enough for a quick press of a thumb
 }
 if (padsNow().length > 0) watchThePads();
@@ -241,6 +254,8 @@ var Module = {
   volukiraCanvasFactor: () => page.canvasFactor,
   // Whether the game's options screen is open (os/web/touch.cpp): a tap on the field is then its own.
   volukiraOptionsOpen: false,
+  // Whether a pad's press is the page's own (os/web/touch.cpp): the start overlay's.
+  volukiraTakesPadPresses: () => !page.start.hidden || liftingButtonsHeld(),
   onExit: ended,
   // The recorded session is written once the game has ended.
   onWholeFile(path) {

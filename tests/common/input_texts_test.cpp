@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/common/language.h"
 #include "platform/common/session.h"
@@ -83,6 +84,54 @@ TEST_F(InputTextsTest, ALanguageChosenLaterIsFollowed) {
   EXPECT_STREQ(platform::ShownText("SPACEキーでジャンプ"), "Jキーでジャンプ");
   InLanguage("en");
   EXPECT_STREQ(platform::ShownText("SPACEキーでジャンプ"), "J key: leap");
+}
+
+// The platform's own lines that name the controls: keys on a keyboard, the page's buttons on a
+// touch screen, never a key there.
+TEST_F(InputTextsTest, TheTitlesCornerAndThePauseLinesNameTheKeysOrThePagesButtons) {
+  using platform::Controls;
+  EXPECT_EQ(platform::ControlsOf(false, false), Controls::kDesktop);
+  EXPECT_EQ(platform::ControlsOf(false, true), Controls::kDesktop) << "a desktop's touch screen has its keyboard";
+  EXPECT_EQ(platform::ControlsOf(true, false), Controls::kPageKeyboard);
+  EXPECT_EQ(platform::ControlsOf(true, true), Controls::kPageTouch);
+  InLanguage("en");
+  struct Case {
+    Controls controls;
+    const char* corner;
+    std::vector<std::string> pause;
+  };
+  const Case cases[] = {
+      {Controls::kDesktop,
+       "O: options",
+       {"P, Esc  resume", "O  options", "M  sound on or off   - =  volume", "F11  full screen", "Ctrl+Q  quit"}},
+      {Controls::kPageKeyboard,
+       "O: options",
+       {"P, Esc  resume", "O  options", "M  sound on or off   - =  volume", "The button top right: full screen"}},
+      {Controls::kPageTouch,
+       "Gear button, top right: options",
+       {"Pause button  resume", "Gear button  options", "Speaker button  sound on or off",
+        "Rightmost button  full screen"}},
+  };
+  const char* const keys[] = {"P,", "Esc", "O ", "O:", "M ", "F11", "Ctrl", "- ="};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.controls));
+    EXPECT_STREQ(platform::Translated(platform::OptionsHint(c.controls)), c.corner);
+    std::vector<std::string> pause;
+    for (const char* line : platform::PauseLines(c.controls)) {
+      EXPECT_STRNE(platform::Translated(line), line) << "translated: " << line;
+      pause.emplace_back(platform::Translated(line));
+    }
+    EXPECT_EQ(pause, c.pause);
+    if (c.controls != Controls::kPageTouch) continue;
+    pause.emplace_back(c.corner);
+    for (const std::string& line : pause) {
+      for (const char* key : keys) EXPECT_EQ(line.find(key), std::string::npos) << line << " names the key " << key;
+    }
+  }
+  // As written, in Japanese: the gear and the other buttons, no key.
+  InLanguage("ja");
+  EXPECT_STREQ(platform::Translated(platform::OptionsHint(Controls::kPageTouch)), "右上の歯車のボタン：オプション");
+  EXPECT_STREQ(platform::Translated(platform::PauseLines(Controls::kPageTouch).front()), "ポーズのボタン　つづける");
 }
 
 }  // namespace

@@ -197,3 +197,29 @@ TEST_F(OptionsMenuTest, ButtonsAreKnownByTheirNamesInAnyCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// In English every row of a key or a pad's button names its action alike, in small letters ("Key:
+// left", "Key: back"), as the warnings do mid-sentence; the best runs' own way back says where it
+// goes, and the language taken from the system reads as words.
+TEST(OptionWordsTest, TheRowsOfKeysAndButtonsNameTheirActionsAlike) {
+  platform::SetCatalogueFolders({CATALOGUE_DIR});
+  platform::StartTranslation("en");
+  std::vector<const char*> titles(platform::kActionTitles, platform::kActionTitles + platform::kActionCount);
+  titles.insert(titles.end(), platform::kPadActionTitles, platform::kPadActionTitles + platform::kPadActionCount);
+  for (const char* title : titles) {
+    const std::string label =
+        platform::FillIn(platform::Translated("キー：{action}"), {{"action", platform::Translated(title)}});
+    SCOPED_TRACE(label);
+    ASSERT_EQ(label.rfind("Key: ", 0), 0u);
+    const char first = label[5];
+    EXPECT_TRUE(first >= 'a' && first <= 'z') << "in small letters";
+  }
+  EXPECT_STRNE(platform::Translated("オプションに戻る"), platform::Translated("戻る"));
+  EXPECT_STREQ(platform::Translated("システムの言語"), "from the system");
+  platform::StartTranslation("ja");
+  platform::SetCatalogueFolders({});
+}
+
+}  // namespace

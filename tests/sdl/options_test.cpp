@@ -16,6 +16,7 @@
 #include "platform/common/language.h"
 #include "platform/common/options_menu.h"
 #include "platform/common/settings.h"
+#include "platform/sdl/backend_state.h"
 #include "virtual_pad.h"
 
 namespace backend_test {
@@ -173,6 +174,62 @@ TEST_F(OptionsTest, TheMouseChoosesARowAndStepsItsValue) {
   EXPECT_TRUE(platform::CurrentSettings().mute);
 }
 
+// The white of the marks ▲ (the header's right end) and ▼ (the footer's) as the window shows them.
+struct ScrollMarks {
+  int up = 0;
+  int down = 0;
+};
+ScrollMarks MarksShown() {
+  const sdl_backend::WindowPicture shown = sdl_backend::ReadWindow();
+  ScrollMarks marks;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = shown.width * 560 / 640; x < shown.width; ++x) {
+      if (shown.At(x, y) != kWhite) continue;
+      if (y < shown.height * 72 / 640) ++marks.up;
+      if (y >= shown.height * 576 / 640) ++marks.down;
+    }
+  }
+  return marks;
+}
+
+// ▲ shows only with rows above those shown, ▼ only with rows below.
+TEST_F(OptionsTest, TheScrollMarksShowOnlyWhereThereIsMore) {
+  std::vector<ScrollMarks> marks;
+  WithOptions([&] {
+    marks.push_back(MarksShown());  // the first row chosen: rows below only
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = SDLK_UP;  // from the first row to the last: rows above only
+    EXPECT_TRUE(sdl_backend::OptionsScreenTakes(key));
+    marks.push_back(MarksShown());
+    key.key.keysym.sym = SDLK_DOWN;  // to the first row, and on to the ninth: rows above and below
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(sdl_backend::OptionsScreenTakes(key));
+    marks.push_back(MarksShown());
+    TapKey(SDL_SCANCODE_ESCAPE);
+  });
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_EQ(marks[0].up, 0);
+  EXPECT_GT(marks[0].down, 20);
+  EXPECT_GT(marks[1].up, 20);
+  EXPECT_EQ(marks[1].down, 0);
+  EXPECT_GT(marks[2].up, 20);
+  EXPECT_GT(marks[2].down, 20);
+}
+
+// A key held as the screen opens and let go while it is open is let go for the game too.
+TEST_F(OptionsTest, AKeyLetGoWhileOpenIsLetGoForTheGame) {
+  PushKey(SDL_SCANCODE_SPACE, true);
+  PumpMessages();
+  ASSERT_EQ(IsKeyDown(kKeySpace), 1);
+  WithOptions([&] {
+    PushKey(SDL_SCANCODE_SPACE, false);
+    TapKey(SDL_SCANCODE_ESCAPE);
+  });
+  PumpMessages();
+  EXPECT_EQ(IsKeyDown(kKeySpace), 0);
+}
+
 // The options screen with a pad plugged in.
 class PadOptionsTest : public OptionsTest {
  protected:
@@ -229,6 +286,32 @@ TEST_F(PadOptionsTest, AButtonPressedWhileBindingIsBoundAndThenDoesTheAction) {
   EXPECT_FALSE(Reads(SDL_CONTROLLER_BUTTON_A, kKeySpace));
   EXPECT_FALSE(Reads(SDL_CONTROLLER_BUTTON_A, kKeyReturn));
   EXPECT_TRUE(Reads(SDL_CONTROLLER_BUTTON_B, kKeyEscape)) << "back is as it was";
+}
+
+// A button held as the screen opens (with O, or the pad's Back) and let go while it is open is let
+// go for the game too, never held on after the screen closes.
+TEST_F(PadOptionsTest, AButtonLetGoWhileOpenIsLetGoForTheGame) {
+  for (const bool by_pad : {false, true}) {
+    SCOPED_TRACE(by_pad ? "opened by Back" : "opened by O");
+    pad_->Set(SDL_CONTROLLER_BUTTON_A, true);
+    PumpMessages();
+    ASSERT_EQ(IsKeyDown(kKeySpace), 1);
+    while_open = [&] {
+      pad_->Set(SDL_CONTROLLER_BUTTON_A, false);
+      TapKey(SDL_SCANCODE_ESCAPE);
+    };
+    if (by_pad) {
+      pad_->Set(SDL_CONTROLLER_BUTTON_BACK, true);
+      pad_->Set(SDL_CONTROLLER_BUTTON_BACK, false);
+    } else {
+      TapKey(SDL_SCANCODE_O);
+    }
+    EXPECT_EQ(PumpMessages(), 0);
+    while_open = nullptr;
+    EXPECT_FALSE(sdl_backend::OptionsShown());
+    PumpMessages();
+    EXPECT_EQ(IsKeyDown(kKeySpace), 0);
+  }
 }
 
 // What the screen says, in the player's language: one of its lines with the values filled in.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backend_test.h"
+#include "platform/sdl/backend_state.h"
 
 namespace backend_test {
 namespace {
@@ -157,6 +158,42 @@ TEST_F(PauseTest, PDuringAWaitPausesAtTheNextPump) {
   EXPECT_EQ(pauses, 0);
   PumpMessages();
   EXPECT_EQ(pauses, 1);
+}
+
+// "SOUND OFF" (M while paused) shows below the pause picture's panel: PAUSE and the lines of the
+// keys stay as they were, the notice whole below them.
+TEST_F(PauseTest, SoundOffWhilePausedShowsBelowThePanel) {
+  ShowAFrameWithMusic();
+  sdl_backend::WindowPicture paused;
+  sdl_backend::WindowPicture muted;
+  while_paused = [&] {
+    paused = sdl_backend::ReadWindow();
+    sdl_backend::ShowVolume(0, true);  // as M shows it
+    muted = sdl_backend::ReadWindow();
+    TapKey(SDL_SCANCODE_P);
+  };
+  TapKey(SDL_SCANCODE_P);
+  EXPECT_EQ(PumpMessages(), 0);
+  ASSERT_EQ(pauses, 1);
+  ASSERT_EQ(muted.pixels.size(), paused.pixels.size());
+  // The panel's last row with the white of its letters.
+  int last_white = -1;
+  for (int y = 0; y < paused.height; ++y) {
+    for (int x = 0; x < paused.width; ++x) {
+      if (paused.At(x, y) == kWhite) last_white = y;
+    }
+  }
+  ASSERT_GT(last_white, paused.height / 8) << "PAUSE and the keys' lines";
+  int changed_over_the_panel = 0;
+  int white_of_the_notice = 0;
+  for (int y = 0; y < paused.height; ++y) {
+    for (int x = 0; x < paused.width; ++x) {
+      if (y <= last_white) changed_over_the_panel += muted.At(x, y) != paused.At(x, y);
+      if (y > last_white) white_of_the_notice += muted.At(x, y) == kWhite;
+    }
+  }
+  EXPECT_EQ(changed_over_the_panel, 0) << "the notice hides nothing of PAUSE or the keys";
+  EXPECT_GT(white_of_the_notice, 100) << "SOUND OFF, below the panel";
 }
 
 // Keys held through the pause count after it; keys tapped during it count for nothing.

@@ -4,7 +4,7 @@
 import {test, before} from 'node:test';
 import assert from 'node:assert/strict';
 import {sharedBrowser, openPage, waitForGame, waitForTitle, waitForPicture, waitUntil, waitForLeap, frameCount, goOnToPlay,
-  angelPlace, sleep, peek} from './harness.mjs';
+  angelPlace, optionsShown, titleShown, sleep, peek} from './harness.mjs';
 
 // A standard pad (the browser's "standard" mapping: button 0 is A, 9 Start, 15 the d-pad's right).
 const plugPad = `
@@ -20,6 +20,8 @@ const press = (button, down) => `(() => {
   return true;
 })()`;
 const A = 0;
+const B = 1;
+const back = 8;
 const start = 9;
 const right = 15;
 
@@ -48,11 +50,21 @@ async function pressButton(button) {
   await peek(tab.page, press(button, false));
 }
 
-test('Start goes on from the screens to play, and A with right leaps to the right', async () => {
-  // The first press takes the start overlay away (and, the game reading the pad itself, may go on
-  // from the title as well): Start is pressed until play has begun.
+test('the first press only takes the start overlay away: the title stays', async () => {
   await pressButton(start);
   await waitUntil('the start overlay taken away', () => peek(tab.page, "document.getElementById('start').hidden"));
+  await waitUntil('the press let go for the page', () => peek(tab.page, '!Module.volukiraTakesPadPresses()'));
+  // The game takes the pad's presses in order: once Back has opened the options and B closed them,
+  // a Start that went on to the game has been taken (the instructions would show).
+  await pressButton(back);
+  await waitUntil('the options screen opened', () => peek(tab.page, 'Module.volukiraOptionsOpen === true'));
+  await pressButton(B);
+  await waitUntil('the options screen closed', () => peek(tab.page, 'Module.volukiraOptionsOpen === false'));
+  const title = await waitForPicture(tab.page, 'the options screen gone', (pixels) => !optionsShown(pixels));
+  assert.ok(titleShown(title), 'the title is still shown');
+});
+
+test('Start goes on from the screens to play, and A with right leaps to the right', async () => {
   await goOnToPlay(tab.page, () => pressButton(start));
   const standing = angelPlace(await waitForPicture(tab.page, 'the angel', angelPlace, 30, {inPlay: true}));
   await peek(tab.page, press(right, true));

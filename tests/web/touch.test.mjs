@@ -51,6 +51,41 @@ function widthOfTheTitleLine(pixels) {
   return columns.length > 0 ? (columns[columns.length - 1] - columns[0]) / unit : 0;
 }
 
+// The lines of words in a band of the field (field pixels from `top` to `bottom`, left of `right`),
+// found by the colour of their letters (`ink`: the white of the letters, or the dark of their
+// outline over a light sky): for each line, top to bottom, how wide it is in field pixels, from its
+// first to its last column with that colour.
+const white = ([r, g, b]) => Math.min(r, g, b) > 200;
+const outline = ([r, g, b]) => Math.max(r, g, b) < 80;
+function linesOfWords(pixels, {top, bottom, right = 640, ink = white}) {
+  const field = fieldOf(pixels);
+  const unit = field.size / 640;
+  const lines = [];
+  let line = null;
+  for (let y = Math.floor(top * unit); y < Math.floor(bottom * unit); ++y) {
+    let first = -1;
+    let last = -1;
+    for (let x = 0; x < Math.floor(right * unit); ++x) {
+      if (!ink(field.at(x, y))) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first < 0) {
+      if (line && y - line.bottom > 2 * unit) line = null;
+      continue;
+    }
+    if (!line) lines.push(line = {first, last, bottom: y});
+    line.first = Math.min(line.first, first);
+    line.last = Math.max(line.last, last);
+    line.bottom = y;
+  }
+  return lines.map(({first, last}) => (last - first) / unit);
+}
+
+// The pictures of the phone's title and pause, for the comparison with a keyboard's.
+let phoneTitle = null;
+let phonePause = null;
+
 before(async () => {
   await shared.ready();
   tab = await openPage(shared.browser, {viewport: phone});
@@ -94,6 +129,7 @@ test('the first tap only takes the overlay away: the title stays, and says to ta
   await waitUntil('the options screen closed', async () => !(await optionsOpen()));
   const title = await waitForPicture(tab.page, 'the options screen gone', (pixels) => !optionsShown(pixels));
   assert.ok(titleShown(title), 'the title is still shown');
+  phoneTitle = title;
   await shot('phone-title');
   // Its line is shorter than a keyboard's "PLEASE PUSH RETURN KEY": "TAP TO START".
   const touchLine = widthOfTheTitleLine(title);
@@ -166,6 +202,7 @@ test('the pause button pauses play, and goes on', async () => {
   const {pixels: playing} = await pictureInPlay(tab.page);
   await tap(await middleOf('#pause'));
   const paused = await waitForPicture(tab.page, 'the pause picture', (pixels) => brightness(pixels) < brightness(playing) * 0.8);
+  phonePause = paused;
   await shot('phone-pause');
   const pausedAt = await frameCount(tab.page);
   await canvasPixels(tab.page);
@@ -174,6 +211,37 @@ test('the pause button pauses play, and goes on', async () => {
   await tap(await middleOf('#pause'));
   await waitForFrames(tab.page, 30, pausedAt);
   assert.ok(brightness((await pictureInPlay(tab.page)).pixels) > brightness(paused) * 1.1, 'the field is lit again');
+});
+
+// On the phone the title's corner names the ⚙ button ("Gear button, top right: options"), not the O
+// key; the pause picture's lines the page's buttons ("Gear button  options"), not the keys ("O
+// options"): each line wider than a keyboard's.
+test('the title\'s corner and the pause picture name the page\'s buttons, where a keyboard has keys', async () => {
+  assert.ok(phoneTitle && phonePause, 'the phone\'s title and pause were seen');
+  const {page} = await openPage(shared.browser);
+  try {
+    await page.goto(shared.server.url('index.html'));
+    await waitForGame(page);
+    await liftTheOverlay(page);
+    const title = await waitForTitle(page);
+    await page.keyboard.press('KeyP');
+    const paused = await waitForPicture(page, 'the pause picture', (pixels) => brightness(pixels) < brightness(title) * 0.8);
+    // Over the title's light sky, above its name.
+    const corner = {top: 6, bottom: 38, right: 440, ink: outline};
+    const [keyboardCorner] = linesOfWords(title, corner);
+    const [phoneCorner] = linesOfWords(phoneTitle, corner);
+    assert.ok(keyboardCorner > 40, `the keyboard's corner line is ${keyboardCorner} field pixels wide`);
+    assert.ok(phoneCorner > keyboardCorner * 2.2, `the phone's corner line is ${phoneCorner} field pixels wide, the keyboard's ${keyboardCorner}`);
+    const panel = {top: 0, bottom: 300};
+    const keyboardLines = linesOfWords(paused, panel);
+    const phoneLines = linesOfWords(phonePause, panel);
+    assert.equal(keyboardLines.length, 5, `PAUSE and four lines: ${keyboardLines}`);
+    assert.equal(phoneLines.length, 5, `PAUSE and four lines: ${phoneLines}`);
+    assert.ok(phoneLines[2] > keyboardLines[2] * 1.5, `the options' line: ${phoneLines[2]} field pixels wide on the phone, ${keyboardLines[2]} with keys`);
+    await page.keyboard.press('KeyP');
+  } finally {
+    await page.close();
+  }
 });
 
 test('no on-screen controls, pause or sound buttons without a touch screen', async () => {

@@ -63,6 +63,32 @@ void MakeShown() {
 
 }  // namespace
 
+Controls ControlsOf(bool in_a_page, bool touch) {
+  if (!in_a_page) return Controls::kDesktop;
+  return touch ? Controls::kPageTouch : Controls::kPageKeyboard;
+}
+
+const char* OptionsHint(Controls controls) {
+  return controls == Controls::kPageTouch ? OverlayText("右上の歯車のボタン：オプション")
+                                          : OverlayText("O：オプション");
+}
+
+std::vector<const char*> PauseLines(Controls controls) {
+  switch (controls) {
+    case Controls::kDesktop:
+      return {OverlayText("P・Esc　つづける"), OverlayText("O　オプション"),
+              OverlayText("M　音のオン・オフ　－＝　音量"), OverlayText("F11　フルスクリーン"),
+              OverlayText("Ctrl+Q　やめる")};
+    case Controls::kPageKeyboard:
+      return {OverlayText("P・Esc　つづける"), OverlayText("O　オプション"),
+              OverlayText("M　音のオン・オフ　－＝　音量"), OverlayText("右上のボタン　フルスクリーン")};
+    case Controls::kPageTouch:
+      return {OverlayText("ポーズのボタン　つづける"), OverlayText("歯車のボタン　オプション"),
+              OverlayText("スピーカーのボタン　音のオン・オフ"), OverlayText("いちばん右のボタン　フルスクリーン")};
+  }
+  return {};
+}
+
 InputNames InputNames::Of(const Settings& settings, bool touch) {
   InputNames input;
   input.touch = touch;

@@ -11,5 +11,9 @@ bool PlayedInAPage();
 // screen has opened or closed, so that a tap on the field is then the screen's own, not Return.
 // Elsewhere nothing.
 void TellThePageOptionsOpen(bool open);
+// Whether a pad's press now is the page's own, not the game's: while the page's start overlay is up
+// (the first press takes it away, and does nothing else), and after a pad's press took it away
+// until that pad's buttons are all let go. Elsewhere never.
+bool PageTakesPadPresses();
 
 }  // namespace platform

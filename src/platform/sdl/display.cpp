@@ -11,6 +11,7 @@
 
 #include "platform/common/comforts.h"
 #include "platform/common/field_scaling.h"
+#include "platform/common/input_texts.h"
 #include "platform/common/language.h"
 #include "platform/common/settings.h"
 #include "platform/os/graphics.h"
@@ -42,6 +43,10 @@ struct Banner {
 constexpr std::size_t kMostBanners = 48;
 std::vector<Banner> banners;
 
+// The bottom of the pause picture's panel on the window, as it was last drawn: what is shown at the
+// top of the field while paused goes below it.
+int pause_panel_bottom = 0;
+
 // The volume, shown for a moment after the player changes it.
 Uint32 volume_shown_until = 0;
 int shown_volume = 0;
@@ -68,7 +73,18 @@ SDL_Texture* BannerOf(const char* text, int size) {
 }
 
 // Where a banner goes on the field: its corner or middle, a margin in from the field's edges.
-enum class Place { kTopLeft, kTopRight, kTopMiddle, kMiddle, kBelowMiddle, kBottomMiddle, kFoot, kAbovePanels, kInPanel };
+enum class Place {
+  kTopLeft,
+  kTopRight,
+  kTopMiddle,
+  kBelowPause,
+  kMiddle,
+  kBelowMiddle,
+  kBottomMiddle,
+  kFoot,
+  kAbovePanels,
+  kInPanel
+};
 
 // `line_step`: the rows of lines in a panel, one height for all (a banner's own height can differ from
 // line to line with the glyphs it holds).
@@ -97,6 +113,7 @@ SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place plac
     // The score panels take the field's bottom 60 rows of 640.
     case Place::kAbovePanels: to.y = field.y + field.height * 574 / 640 - height; break;
     case Place::kInPanel: to.y = field.y + margin + line * (line_step > 0 ? line_step : height * 9 / 8); break;
+    case Place::kBelowPause: to.y = pause_panel_bottom + margin; break;
     default: to.y = field.y + margin + line * height; break;
   }
   SDL_RenderCopy(backend.renderer, banner, nullptr, &to);
@@ -105,11 +122,12 @@ SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place plac
 
 bool VolumeVisible() { return volume_shown_until != 0 && !SDL_TICKS_PASSED(SDL_GetTicks(), volume_shown_until); }
 
-// The volume as a bar of ten steps at the top of the field, or "SOUND OFF".
-void DrawVolume(const FieldOnScreen& field) {
+// The volume as a bar of ten steps at the top of the field, or "SOUND OFF"; while paused, below
+// the pause picture's panel, so that neither hides the other.
+void DrawVolume(const FieldOnScreen& field, bool below_pause) {
   const int size = std::max(8, field.height / 26);
   if (shown_muted) {
-    Draw(field, Translated(OverlayText("音なし")), size, Place::kTopMiddle);
+    Draw(field, Translated(OverlayText("音なし")), size, below_pause ? Place::kBelowPause : Place::kTopMiddle);
     return;
   }
   const int step = std::max(3, field.width / 48);
@@ -117,8 +135,8 @@ void DrawVolume(const FieldOnScreen& field) {
   const int height = std::max(4, field.height / 40);
   const int margin = std::max(2, field.height / 60);
   const int width = kVolumeSteps * step + (kVolumeSteps - 1) * gap;
-  const SDL_Rect box{field.x + (field.width - width) / 2 - gap * 2, field.y + margin, width + gap * 4,
-                     height + gap * 4};
+  const SDL_Rect box{field.x + (field.width - width) / 2 - gap * 2,
+                     (below_pause ? pause_panel_bottom : field.y) + margin, width + gap * 4, height + gap * 4};
   SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, 160);
   SDL_RenderFillRect(backend.renderer, &box);
@@ -246,20 +264,12 @@ void DrawField(const FieldOnScreen& field) {
 }
 
 // The field dimmed, with a panel across its top: "PAUSE", and the keys that work on this
-// target (a page has its button where a desktop has F11, and no Ctrl+Q).
+// target (a page has its button where a desktop has F11, and no Ctrl+Q; on a touch screen, the
+// page's buttons).
 void DrawPause(const FieldOnScreen& field) {
-  static const char* const desktop[] = {OverlayText("P・Esc　つづける"), OverlayText("O　オプション"),
-                                        OverlayText("M　音のオン・オフ　－＝　音量"),
-                                        OverlayText("F11　フルスクリーン"), OverlayText("Ctrl+Q　やめる")};
-  static const char* const page[] = {OverlayText("P・Esc　つづける"), OverlayText("O　オプション"),
-                                     OverlayText("M　音のオン・オフ　－＝　音量"),
-                                     OverlayText("右上のボタン　フルスクリーン")};
-  const char* const* keys = desktop;
-  std::size_t count = sizeof desktop / sizeof desktop[0];
-  if (PlayedInAPage()) {
-    keys = page;
-    count = sizeof page / sizeof page[0];
-  }
+  const std::vector<const char*> lines = PauseLines(ControlsOf(PlayedInAPage(), backend.touch));
+  const char* const* keys = lines.data();
+  const std::size_t count = lines.size();
   const int big = std::max(8, field.height / 14);
   const int small = std::max(8, field.height / 34);
   int title_height = 0;
@@ -274,6 +284,7 @@ void DrawPause(const FieldOnScreen& field) {
 
   const SDL_Rect over{field.x, field.y, field.width, field.height};
   const SDL_Rect panel{field.x, field.y, field.width, std::min(field.height, panel_height)};
+  pause_panel_bottom = panel.y + panel.h;
   SDL_SetRenderDrawBlendMode(backend.renderer, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(backend.renderer, 0, 0, 0, kPauseDimming);
   SDL_RenderFillRect(backend.renderer, &over);
@@ -290,7 +301,8 @@ void DrawPause(const FieldOnScreen& field) {
 // On the title: how to open the options, in the corner the best run leaves free.
 void DrawOptionsHint(const FieldOnScreen& field, const Comforts& comforts) {
   if (!comforts.title_shown || comforts.watching) return;
-  Draw(field, Translated(OverlayText("O：オプション")), std::max(8, field.height / 30), Place::kTopLeft);
+  Draw(field, Translated(OptionsHint(ControlsOf(PlayedInAPage(), backend.touch))), std::max(8, field.height / 30),
+       Place::kTopLeft);
 }
 
 }  // namespace
@@ -326,7 +338,7 @@ void ShowBackBuffer() {
     offer_on_window = {0, 0, 0, 0};
   }
   volume_on_window = VolumeVisible();
-  if (volume_on_window) DrawVolume(field);
+  if (volume_on_window) DrawVolume(field, backend.paused && !OptionsOpen());
   notices_on_window = NoticesVisible();
   if (notices_on_window) DrawNotices(field);
   SDL_RenderPresent(backend.renderer);

@@ -15,6 +15,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/replay_file.h"
 #include "platform/common/settings.h"
+#include "platform/os/touch.h"
 #include "platform/sdl/backend_state.h"
 
 namespace sdl_backend {
@@ -88,6 +89,8 @@ void Button(const SDL_ControllerButtonEvent& event) {
   Pad* pad = FindPad(event.which);
   if (!pad || event.button >= controls.size()) return;
   const bool down = event.state == SDL_PRESSED;
+  // The press that takes a page's start overlay away is the page's alone: never held, never pressed.
+  if (down && PageTakesPadPresses()) return;
   const std::uint32_t bit = std::uint32_t{1} << event.button;
   pad->buttons = down ? pad->buttons | bit : pad->buttons & ~bit;
   const std::uint8_t control = ControlOf(event.button);

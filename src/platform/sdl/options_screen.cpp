@@ -186,14 +186,17 @@ void Follow(std::size_t chosen, std::size_t& first) {
   if (chosen >= first + kVisibleRows) first = chosen + 1 - kVisibleRows;
 }
 
-void DrawFrameOfPage(const Scale& scale, const std::string& title) {
+// The page's header and footer; ▲ and ▼ where there are rows above or below those shown.
+void DrawFrameOfPage(const Scale& scale, const std::string& title, std::size_t first, std::size_t count) {
   Fill(scale, 0, 0, kField, kField, 8, 10, 30, 215);
   Fill(scale, 0, 0, kField, kHeaderHeight, 30, 40, 90, 255);
   Line(scale, title, 34, kField / 2, kHeaderHeight / 2, Align::kCentre);
-  Line(scale, OverlayText("▲"), 28, (kArrowLeft + kField) / 2, kHeaderHeight / 2, Align::kCentre);
+  if (first > 0) Line(scale, OverlayText("▲"), 28, (kArrowLeft + kField) / 2, kHeaderHeight / 2, Align::kCentre);
   Fill(scale, 0, kFooterTop, kField, kField, 30, 40, 90, 255);
   Line(scale, Hint(), 20, 16, (kFooterTop + kField) / 2, Align::kLeft, kArrowLeft - 24);
-  Line(scale, OverlayText("▼"), 28, (kArrowLeft + kField) / 2, (kFooterTop + kField) / 2, Align::kCentre);
+  if (first + kVisibleRows < count) {
+    Line(scale, OverlayText("▼"), 28, (kArrowLeft + kField) / 2, (kFooterTop + kField) / 2, Align::kCentre);
+  }
 }
 
 void DrawRows(const Scale& scale, std::size_t count, std::size_t chosen, std::size_t first,
@@ -208,21 +211,23 @@ void DrawRows(const Scale& scale, std::size_t count, std::size_t chosen, std::si
 }
 
 void DrawOptionsPage(const Scale& scale) {
-  DrawFrameOfPage(scale, Translated(OverlayText("オプション")));
+  DrawFrameOfPage(scale, Translated(OverlayText("オプション")), first_shown, menu.Rows().size());
   std::vector<std::pair<std::string, std::string>> rows;
   for (OptionRow row : menu.Rows()) rows.emplace_back(LabelOf(row), ValueOf(row));
   DrawRows(scale, rows.size(), menu.Chosen(), first_shown, rows);
 }
 
+std::size_t BestRows() { return std::max<std::size_t>(1, PlayersBestRuns().Runs().size()) + 1; }
+
 void DrawBestRunsPage(const Scale& scale) {
-  DrawFrameOfPage(scale, Translated(OverlayText("ベストラン")));
+  DrawFrameOfPage(scale, Translated(OverlayText("ベストラン")), best_first_shown, BestRows());
   std::vector<std::pair<std::string, std::string>> rows;
   const std::vector<KeptRun>& runs = PlayersBestRuns().Runs();
   for (std::size_t i = 0; i < runs.size(); ++i) {
     rows.emplace_back(std::to_string(i + 1) + ".  " + std::to_string(runs[i].souls), runs[i].played.substr(0, 16));
   }
   if (runs.empty()) rows.emplace_back(Translated(OverlayText("まだ記録がありません")), "");
-  rows.emplace_back(Translated(OverlayText("戻る")), "");
+  rows.emplace_back(Translated(OverlayText("オプションに戻る")), "");
   if (!BoardChosen()) {
     DrawRows(scale, rows.size(), best_chosen, best_first_shown, rows);
     return;
@@ -236,8 +241,6 @@ void DrawBestRunsPage(const Scale& scale) {
          Align::kCentre, kField - 12 - kSendLeft - 8);
   }
 }
-
-std::size_t BestRows() { return std::max<std::size_t>(1, PlayersBestRuns().Runs().size()) + 1; }
 
 // --- What a press does ---
 
@@ -389,7 +392,6 @@ void Handle(Press press) {
 }
 
 bool HandleKey(const SDL_KeyboardEvent& key) {
-  if (key.state != SDL_PRESSED) return true;
   const SDL_Keycode name = key.keysym.sym;
   if (page == Page::kOptions && menu.Binding()) {
     if (key.repeat) return true;
@@ -431,7 +433,6 @@ bool HandleKey(const SDL_KeyboardEvent& key) {
 }
 
 void HandlePadButton(const SDL_ControllerButtonEvent& button) {
-  if (button.state != SDL_PRESSED) return;
   if (page == Page::kOptions && menu.BindingPad()) {
     const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button.button));
     Settings changed = CurrentSettings();
@@ -537,7 +538,8 @@ bool OptionsScreenTakes(const SDL_Event& event) {
   if (page == Page::kClosed) {
     const bool key_o = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_o && !event.key.repeat &&
                        !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
-    const bool pad_back = event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK;
+    const bool pad_back = event.type == SDL_CONTROLLERBUTTONDOWN &&
+                          event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK && !PageTakesPadPresses();
     if (!key_o && !pad_back) return false;
     Open();
     ShowBackBuffer();
@@ -545,10 +547,12 @@ bool OptionsScreenTakes(const SDL_Event& event) {
   }
   bool taken = true;
   switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: taken = HandleKey(event.key); break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: HandlePadButton(event.cbutton); break;
+    case SDL_KEYDOWN: taken = HandleKey(event.key); break;
+    case SDL_CONTROLLERBUTTONDOWN: HandlePadButton(event.cbutton); break;
+    // A key or a button let go is the game's as well: one held when the screen opened is let go
+    // for the game too, never left held after the screen closes.
+    case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONUP: return false;
     case SDL_MOUSEBUTTONDOWN: {
       int x = 0;
       int y = 0;

@@ -8,5 +8,6 @@ bool PlayedInAPage() { return false; }
 
 // No page around the game.
 void TellThePageOptionsOpen(bool) {}
+bool PageTakesPadPresses() { return false; }
 
 }  // namespace platform
