@@ -27,6 +27,12 @@ const cases = [
   {search: '?verify=../up.vkr', mode: 'verify', commandLine: ['--verify', 'up.vkr']},
   {search: '?lang=ja&mute&verbose', mode: null, commandLine: ['--lang', 'ja', '--mute', '--verbose']},
   {search: '?record&lang=en&mute', mode: 'record', commandLine: ['--record', '/volukira-recording.vkr', '--lang', 'en', '--mute']},
+  // A best run kept in the player's folder, by its file's name alone, watched and then played.
+  {search: '?best=2026-01-02_03-04-05.vkr&lang=en', mode: 'replay',
+    commandLine: ['--replay', '/player/best-runs/2026-01-02_03-04-05.vkr', '--then-play', '--lang', 'en']},
+  {search: '?best=../settings.toml', mode: null, commandLine: []},
+  {search: '?best=a/b.vkr&record', mode: 'record', commandLine: ['--record', '/volukira-recording.vkr']},
+  {search: '?replay=a.vkr&best=b.vkr', mode: 'replay', commandLine: ['--replay', 'a.vkr']},
 ];
 
 for (const {search, mode, commandLine} of cases) {

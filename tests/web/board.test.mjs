@@ -4,8 +4,8 @@
 // runs, S, and the rank the board gave it in the page; the board keeps it under the player's name
 // with the souls the game counted. On a phone-sized page, a tap on the run's Send button sends it
 // again (the board keeps it once). (That the Return the page makes of the same tap is not taken
-// again is tested on the backend, tests/sdl/board_sending_test.cpp: a page cannot watch a best
-// run's replay, so nothing here would show it.)
+// again is tested on the backend, tests/sdl/board_sending_test.cpp.) And Return on a best run
+// watches it: the page loads again with the run's name in its address, and the replay plays.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
-import {serve, launch, openPage, waitForGame, canvasPixels, changed, sleep, peek, buildFolder, sourceFolder} from './harness.mjs';
+import {serve, launch, openPage, waitForGame, waitUntil, liftTheOverlay, frameCount, canvasPixels, changed, sleep, peek, buildFolder, sourceFolder} from './harness.mjs';
 
 const linuxBuild = process.env.VOLUKIRA_LINUX_BUILD;
 const phone = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
@@ -134,6 +134,31 @@ test('on a phone, a tap on Send sends the run again', async () => {
   await sleep(1000);
   if (shots) await tab.page.screenshot({path: `${shots}/web-phone-sent-rank.png`});
   assert.deepEqual(await runsOnBoard(), [['Page Angel', 3, 1]], 'sent again, kept once');
+  assert.deepEqual(tab.errors, []);
+  await tab.page.close();
+});
+
+test('Return on a best run watches its replay in the page', async () => {
+  const tab = await pageWithABestRun({width: 960, height: 720});
+  await openBestRuns(tab.page);
+  await tab.page.keyboard.press('Enter');
+  await waitUntil('the page loaded again to watch the run',
+    async () => new URL(tab.page.url()).searchParams.get('best') === '2026-01-02_03-04-05.vkr', {seconds: 60});
+  // The page as loaded again (asked while it may still be on its way: asked again until it answers).
+  await waitUntil('the game started again', async () => {
+    try {
+      return await peek(tab.page, "document.getElementById('loading')?.hidden && !!window.Module?._volukira_frame_count");
+    } catch (error) {
+      return false;
+    }
+  }, {seconds: 120, every: 200});
+  // A key only for the page's start overlay: the replay's own input takes the game past its title
+  // into the run.
+  await liftTheOverlay(tab.page, () => tab.page.keyboard.press('Shift'));
+  await waitUntil('the replay in play', async () => (await frameCount(tab.page)) > 240, {seconds: 120});
+  if (shots) await tab.page.screenshot({path: `${shots}/web-best-run-watched.png`});
+  const shown = new URL(tab.page.url()).searchParams;
+  assert.equal(shown.get('lang'), 'en', 'the page keeps the rest of its address');
   assert.deepEqual(tab.errors, []);
   await tab.page.close();
 });

@@ -14,7 +14,7 @@ if (!Array.isArray(Module['preRun'])) Module['preRun'] = [Module['preRun']];
   Module['volukiraAddress'] = asked;
   Array.prototype.push.apply(Module['arguments'], asked.commandLine);
   var session = asked.session;
-  if (!session || session.mode === 'record') return;
+  if (!session || session.mode === 'record' || session.kept) return;  // a best run is in the player's folder
   Module['preRun'].push(function fetchTheReplay() {
     addRunDependency('replay');
     fetch(session.address)

@@ -40,6 +40,11 @@ EM_ASYNC_JS(void, volukira_sleep_until_message, (int milliseconds), {
 // clang-format on
 
 namespace platform {
+namespace {
+
+double given_back_at = 0;  // when the page last had its turn (emscripten_get_now, milliseconds)
+
+}  // namespace
 
 // The page's one thread must give the browser its turn while the game waits: the wait goes back to
 // the browser's event loop (the game resumes where it stood), so the page draws, hears keys and
@@ -47,15 +52,26 @@ namespace platform {
 void SleepFor(double seconds) {
   const double milliseconds = seconds * 1000.0;
   emscripten_sleep(milliseconds < 1.0 ? 0 : static_cast<unsigned>(milliseconds));
+  given_back_at = emscripten_get_now();
 }
 
 // A screen polling without a wait would hold the page's thread for ever: no key could reach it.
-// It gets the shortest turn the browser gives (a few milliseconds), no frame of the game's changed.
-void LetTheSystemRun() { emscripten_sleep(0); }
+// It gets the shortest turn the browser gives (a few milliseconds), no frame of the game's changed,
+// once it has held the thread for a while: a watched replay polls a screen as often as the recording
+// did (thousands of times where the recording's machine polled without a wait), and a turn each
+// time would hold it there for minutes.
+void LetTheSystemRun() {
+  constexpr double kLongestHold = 8.0;  // milliseconds
+  const double now = emscripten_get_now();
+  if (now - given_back_at < kLongestHold) return;
+  emscripten_sleep(0);
+  given_back_at = emscripten_get_now();
+}
 
 // SDL's own wait polls the page every millisecond: the page's events end this one.
 bool SleepUntilMessage(int milliseconds) {
   volukira_sleep_until_message(milliseconds);
+  given_back_at = emscripten_get_now();
   return true;
 }
 
