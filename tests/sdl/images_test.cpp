@@ -330,9 +330,16 @@ TEST_F(ImagesTest, TallJpegScrolledShowsTheRowsOfTheWholePicture) {
     }
     return true;
   };
+  // Each strip above the two kept at the bottom is decoded once a climb: 4 of the 6.
+  const int before_climb = sdl_backend::TallStripsDecoded();
   ASSERT_TRUE(climbs());
+  EXPECT_EQ(sdl_backend::TallStripsDecoded() - before_climb, 4);
   for (const int top : {0, 1024 - 3, 2900, kRows - kSize, 2048 + 5}) ASSERT_TRUE(shows_rows_from(top));  // jumps
+  ASSERT_TRUE(shows_rows_from(0));  // a run's end, at the top
+  PresentFrame();
+  const int before_second_climb = sdl_backend::TallStripsDecoded();
   ASSERT_TRUE(climbs()) << "the second climb, as a new run makes";
+  EXPECT_EQ(sdl_backend::TallStripsDecoded() - before_second_climb, 4);
   SDL_FreeSurface(whole);
 }
 

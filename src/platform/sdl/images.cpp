@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -244,6 +245,7 @@ struct TallPicture {
 };
 // Each in its own place: the decoder holds pointers into its own record.
 std::vector<std::unique_ptr<TallPicture>> tall_pictures;
+int strips_decoded = 0;  // strips of tall pictures decoded since the start, at their load's pass aside
 
 Image& ImageOf(const TallPicture& picture) { return images[static_cast<std::size_t>(picture.handle)]; }
 
@@ -321,6 +323,7 @@ bool StepAhead(TallPicture& picture) {
 void FinishAhead(TallPicture& picture) {
   while (!StepAhead(picture)) {
   }
+  ++strips_decoded;
   ImageOf(picture).strips[static_cast<std::size_t>(picture.ahead)].texture = picture.ahead_texture;
   picture.ahead = -1;
   picture.ahead_texture = nullptr;
@@ -460,10 +463,13 @@ void ShowRows(const Image& image, int first, int last) {
   const int kept_from = strips - kKeptAtTheStart;
   auto in_view = [&](const Strip& strip) { return strip.top < last && strip.top + strip.height > first; };
   if (first < last && picture.last_first >= 0 && first > picture.last_first) RenewStripRows(picture);
-  // Out of view: let go (the strips where the view starts are kept for the next run).
+  // The strip that comes next, in the direction the view moves (up at first).
+  const bool up = picture.last_first < 0 || first <= picture.last_first;
+  const int next = first >= last ? -1 : up ? first / kTallRows - 1 : (last - 1) / kTallRows + 1;
+  // Out of view and not next: let go (the strips where the view starts are kept for the next run).
   for (int i = 0; i < kept_from; ++i) {
     Strip& strip = held.strips[static_cast<std::size_t>(i)];
-    if (strip.texture && !in_view(strip)) {
+    if (strip.texture && !in_view(strip) && i != next) {
       picture.spare.push_back(strip.texture);
       strip.texture = nullptr;
     }
@@ -481,13 +487,9 @@ void ShowRows(const Image& image, int first, int last) {
     }
     if (picture.ahead == i) FinishAhead(picture);
   }
-  // The strip that comes next, in the direction the view moves (up at first), is decoded ahead.
-  if (first < last && picture.ahead < 0) {
-    const bool up = picture.last_first < 0 || first <= picture.last_first;
-    const int next = up ? first / kTallRows - 1 : (last - 1) / kTallRows + 1;
-    if (next >= 0 && next < kept_from && !held.strips[static_cast<std::size_t>(next)].texture)
-      StartAhead(picture, next);
-  }
+  // The strip that comes next is decoded ahead.
+  if (picture.ahead < 0 && next >= 0 && next < kept_from && !held.strips[static_cast<std::size_t>(next)].texture)
+    StartAhead(picture, next);
   if (first < last) picture.last_first = first;
 }
 
@@ -499,6 +501,7 @@ void DecodeAhead() {
     TallPicture& picture = *each;
     while (picture.ahead >= 0 && SDL_GetPerformanceCounter() < until) {
       if (StepAhead(picture)) {
+        ++strips_decoded;
         ImageOf(picture).strips[static_cast<std::size_t>(picture.ahead)].texture = picture.ahead_texture;
         picture.ahead = -1;
         picture.ahead_texture = nullptr;
@@ -506,6 +509,8 @@ void DecodeAhead() {
     }
   }
 }
+
+int TallStripsDecoded() { return strips_decoded; }
 
 void StopTallPictures() {
   for (const std::unique_ptr<TallPicture>& each : tall_pictures) {

@@ -32,6 +32,9 @@ bool TextStoresKeepTheirPlaces(int more_sizes);
 // How many glyphs the text service has rendered and keeps.
 int RenderedGlyphs();
 
+// How many strips of tall pictures (the sky) have been decoded as they came into view.
+int TallStripsDecoded();
+
 // Frame pacing on (the default) or off: off, PresentFrame shows the frame at once, so that a
 // benchmark measures the cost of a frame alone.
 void SetFramePacing(bool on);
