@@ -283,12 +283,7 @@ void StartStripRows(TallPicture& picture, int strips) {
   picture.strip_rows.clear();
 }
 
-SDL_Texture* TakeTexture(TallPicture& picture, int width) {
-  if (!picture.spare.empty()) {
-    SDL_Texture* texture = picture.spare.back();
-    picture.spare.pop_back();
-    return texture;
-  }
+SDL_Texture* MakeStripTexture(TallPicture& picture, int width) {
   SDL_Texture* texture =
       SDL_CreateTexture(backend.renderer, picture.format, SDL_TEXTUREACCESS_STATIC, width, kTallRows);
   if (!texture) {
@@ -297,6 +292,13 @@ SDL_Texture* TakeTexture(TallPicture& picture, int width) {
   }
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(texture, BlendModeOf(ImageOf(picture), kTransparent));
+  return texture;
+}
+
+SDL_Texture* TakeTexture(TallPicture& picture, int width) {
+  if (picture.spare.empty()) return MakeStripTexture(picture, width);
+  SDL_Texture* texture = picture.spare.back();
+  picture.spare.pop_back();
   return texture;
 }
 
@@ -397,6 +399,13 @@ std::optional<Image> DecodeTall(const PendingPicture& pending_picture) {
     image.strips.push_back({texture, top, height});
   }
   if (one_pass) StartStripRows(picture, kept_from);
+  // The textures a climb uses at most besides the kept strips' (two strips in view and the next),
+  // made now rather than in play.
+  constexpr int kStripsInUse = 3;
+  for (int spare = 0; spare < kStripsInUse; ++spare) {
+    if (SDL_Texture* texture = MakeStripTexture(picture, rows.width)) picture.spare.push_back(texture);
+  }
+  picture.spare.reserve(static_cast<std::size_t>(strips));
   tall_pictures.push_back(std::move(made));
   return image;
 }
