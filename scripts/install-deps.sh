@@ -25,9 +25,10 @@ package_tools=(dpkg-dev file)
 # apt-get source unpacks with dpkg-source (dpkg-dev); the libraries build with CMake; xz-utils unpacks them;
 # patch applies the game's own patches (scripts/patches/).
 cross_tools=(cmake make dpkg-dev xz-utils patch)
-# The browser build's pictures as PNG (ImageMagick) and its sounds and music as Ogg Vorbis (SoX, which
-# reads MP3 with libsox-fmt-mp3 and writes Vorbis with libsox-fmt-base), made from the committed files.
-web_converters=(imagemagick sox libsox-fmt-base libsox-fmt-mp3)
+# The browser build's pictures as PNG (ImageMagick), its JPEGs with their codes made shorter (jpegtran,
+# losslessly), and its sounds and music as Ogg Vorbis (SoX, which reads MP3 with libsox-fmt-mp3 and
+# writes Vorbis with libsox-fmt-base), made from the committed files.
+web_converters=(imagemagick libjpeg-turbo-progs sox libsox-fmt-base libsox-fmt-mp3)
 case "${1:-}" in
   "") ;;
   --package) packages+=("${package_tools[@]}") ;;
