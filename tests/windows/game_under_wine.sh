@@ -93,11 +93,12 @@ bright=$(brightness play)
 press p
 within 50 eval 'shot paused && (( $(brightness paused) * 3 < bright * 2 ))' ||
   fail "P did not dim the field: brightness $(brightness paused) against $bright in play"
-# M says so over the paused field, at its top ("SOUND OFF"), before P lets play go on.
-top_of() { convert "$shots/$1.png" -crop "${width}x$((height / 8))+0+0" +repage -format '%#' info:; }
+# M says so over the paused field ("SOUND OFF", just below the pause picture's panel across the top),
+# before P lets play go on.
+top_of() { convert "$shots/$1.png" -crop "${width}x$((height / 2))+0+0" +repage -format '%#' info:; }
 press m
 within 50 eval 'shot muted && [ "$(top_of muted)" != "$(top_of paused)" ]' ||
-  fail "M did not say so at the top of the paused field"
+  fail "M did not say so in the upper half of the paused field"
 press p
 
 close_as_a_player
