@@ -163,6 +163,70 @@ TEST_F(DisplayTest, AtANonWholeScaleEveryRowOfTheFieldWeighsTheSame) {
   }
 }
 
+// Whatever the window's size, the field looks as it would enlarged by its whole factor with
+// nearest-neighbour and then scaled smoothly to the window by SDL, pixel for pixel: so it is
+// whether or not the enlargement is really made. A field of coloured blocks, and a
+// checkerboard where every pixel differs from its neighbours.
+TEST_F(DisplayTest, AtAnySizeTheFieldIsItsWholeFactorEnlargementScaledSmoothly) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int block = 0; block < 300; ++block) {
+    const int x = static_cast<int>(next() >> 8) % 640;
+    const int y = static_cast<int>(next() >> 8) % 640;
+    const int size = 1 + static_cast<int>(next() >> 8) % 60;
+    const std::uint32_t colour = next() >> 8;
+    DrawRectangle(x, y, x + size, y + size,
+                  MakeColor(static_cast<int>(colour >> 16) & 255, static_cast<int>(colour >> 8) & 255,
+                            static_cast<int>(colour) & 255),
+                  1);
+  }
+  for (int y = 600; y < 640; ++y) {
+    for (int x = y % 2; x < 640; x += 2) DrawRectangle(x, y, x + 1, y + 1, MakeColor(255, 255, 255), 1);
+  }
+  PresentFrame();
+  const std::vector<std::uint32_t> drawn = sdl_backend::ReadBackBuffer();
+  SDL_Surface* field = SDL_CreateRGBSurfaceWithFormat(0, 640, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(field, nullptr);
+  for (int y = 0; y < 640; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      static_cast<std::uint32_t*>(field->pixels)[y * field->pitch / 4 + x] = 0xFF000000u | drawn[y * 640 + x];
+    }
+  }
+  const struct {
+    int width, height;
+  } sizes[] = {{880, 880}, {961, 961}, {1000, 700}, {500, 900}, {700, 1999}, {2100, 1650}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    const sdl_backend::WindowPicture shown = ResizedTo(size.width, size.height);
+    const FieldOnScreen place = PlaceField(shown.width, shown.height, 640, 640, false, 16);
+    ASSERT_TRUE(place.smooth);
+    SDL_Surface* enlarged = SDL_CreateRGBSurfaceWithFormat(0, 640 * place.whole_factor, 640 * place.whole_factor, 32,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, place.width, place.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(enlarged, nullptr);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(SDL_SoftStretch(field, nullptr, enlarged, nullptr), 0);
+    ASSERT_EQ(SDL_SoftStretchLinear(enlarged, nullptr, expected, nullptr), 0);
+    int wrong = 0;
+    int first_wrong_x = -1;
+    int first_wrong_y = -1;
+    for (int y = 0; y < place.height; ++y) {
+      for (int x = 0; x < place.width; ++x) {
+        const std::uint32_t want =
+            static_cast<std::uint32_t*>(expected->pixels)[y * expected->pitch / 4 + x] & 0xFFFFFF;
+        if (shown.At(place.x + x, place.y + y) != want && wrong++ == 0) {
+          first_wrong_x = x;
+          first_wrong_y = y;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << first_wrong_x << ", " << first_wrong_y << " of the field";
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(enlarged);
+  }
+  SDL_FreeSurface(field);
+}
+
 bool IsFullscreen() {
   return (SDL_GetWindowFlags(sdl_backend::GameWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
          SDL_WINDOW_FULLSCREEN_DESKTOP;

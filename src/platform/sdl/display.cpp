@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/common/comforts.h"
+#include "platform/common/crisp_scaler.h"
 #include "platform/common/field_scaling.h"
 #include "platform/common/input_texts.h"
 #include "platform/common/language.h"
@@ -109,7 +110,9 @@ SDL_Rect Draw(const FieldOnScreen& field, const char* text, int size, Place plac
     case Place::kMiddle: to.y = field.y + (field.height - height) / 2; break;
     case Place::kBelowMiddle: to.y = field.y + field.height * 5 / 8 + line * height * 5 / 4; break;
     case Place::kBottomMiddle: to.y = field.y + field.height - margin - height * (2 - line); break;
-    case Place::kFoot: to.y = field.y + field.height - margin - height * (1 + line); break;  // lines upwards
+    case Place::kFoot:
+      to.y = field.y + field.height - margin - height * (1 + line);
+      break;  // lines upwards
     // The score panels take the field's bottom 60 rows of 640.
     case Place::kAbovePanels: to.y = field.y + field.height * 574 / 640 - height; break;
     case Place::kInPanel: to.y = field.y + margin + line * (line_step > 0 ? line_step : height * 9 / 8); break;
@@ -247,9 +250,60 @@ SDL_Texture* Enlarged(int factor) {
   return enlarged;
 }
 
+// Where the renderer draws on the processor (SDL's software renderer), a field scaled smoothly is
+// scaled in one pass into a picture of the window's size, which is then copied as it is: the
+// enlargement by a whole factor is never made (it would be the most costly step of a frame).
+struct ProcessorScaling {
+  std::vector<std::uint32_t> field;  // the back buffer, read back
+  CrispScaler scaler;
+  SDL_Texture* scaled = nullptr;  // the field at the size it is shown
+  int scaled_width = 0;
+  int scaled_height = 0;
+};
+ProcessorScaling processor_scaling;
+
+bool DrawsOnTheProcessor() {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(backend.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The field scaled smoothly into the rectangle on the window (the current target), as DrawField
+// would; false where that cannot be done here.
+bool DrawFieldScaledOnTheProcessor(const FieldOnScreen& field) {
+  ProcessorScaling& scaling = processor_scaling;
+  if (!scaling.scaled || scaling.scaled_width != field.width || scaling.scaled_height != field.height) {
+    if (scaling.scaled) SDL_DestroyTexture(scaling.scaled);
+    scaling.scaled = SDL_CreateTexture(backend.renderer, backend.back_buffer_format, SDL_TEXTUREACCESS_STREAMING,
+                                       field.width, field.height);
+    scaling.scaled_width = scaling.scaled ? field.width : 0;
+    scaling.scaled_height = scaling.scaled ? field.height : 0;
+    if (!scaling.scaled) return false;
+    SDL_SetTextureBlendMode(scaling.scaled, SDL_BLENDMODE_NONE);
+  }
+  const int factor = std::max(1, field.whole_factor);
+  if (!scaling.scaler.PreparedFor(backend.width, backend.height, factor, field.width, field.height) &&
+      !scaling.scaler.Prepare(backend.width, backend.height, factor, field.width, field.height)) {
+    return false;
+  }
+  scaling.field.resize(static_cast<std::size_t>(backend.width) * backend.height);
+  SDL_SetRenderTarget(backend.renderer, backend.back_buffer);
+  const int read = SDL_RenderReadPixels(backend.renderer, nullptr, backend.back_buffer_format, scaling.field.data(),
+                                        backend.width * 4);
+  SDL_SetRenderTarget(backend.renderer, nullptr);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (read != 0 || SDL_LockTexture(scaling.scaled, nullptr, &pixels, &pitch) != 0) return false;
+  scaling.scaler.Scale(scaling.field.data(), backend.width, static_cast<std::uint32_t*>(pixels), pitch / 4);
+  SDL_UnlockTexture(scaling.scaled);
+  const SDL_Rect to{field.x, field.y, field.width, field.height};
+  SDL_RenderCopy(backend.renderer, scaling.scaled, nullptr, &to);
+  return true;
+}
+
 // Draws the back buffer into the rectangle on the window (the current target).
 void DrawField(const FieldOnScreen& field) {
   const SDL_Rect to{field.x, field.y, field.width, field.height};
+  if (field.smooth && DrawsOnTheProcessor() && DrawFieldScaledOnTheProcessor(field)) return;
   SDL_Texture* enlarged_field = field.smooth && field.whole_factor > 1 ? Enlarged(field.whole_factor) : nullptr;
   if (enlarged_field) {
     SDL_SetTextureScaleMode(backend.back_buffer, SDL_ScaleModeNearest);
@@ -434,6 +488,8 @@ void StopDisplay() {
   banners.clear();
   enlarged = nullptr;
   enlarged_factor = 0;
+  if (processor_scaling.scaled) SDL_DestroyTexture(processor_scaling.scaled);
+  processor_scaling = ProcessorScaling{};
   volume_shown_until = 0;
   volume_on_window = false;
   board_line_on_window.clear();
