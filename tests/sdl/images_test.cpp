@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "backend_test.h"
@@ -349,6 +350,21 @@ TEST_F(ImagesTest, BrokenJpegDrawsNothing) {
   std::ofstream(path, std::ios::binary) << "\xFF\xD8\xFF\xE0 not a picture at all";
   const int image = LoadImageFile(path.c_str(), 0);
   DrawImage(0, 0, image, 0);
+  EXPECT_EQ(Pixels().Count(kGrey), kSize * kSize);
+}
+
+// A sheet whose header is whole and whose pixels are cut off: its tiles have the handles its size
+// gives (they are given before it is decoded) and draw nothing, before and after the first frame.
+TEST_F(ImagesTest, ASheetCutShortAfterItsHeaderGivesTilesThatDrawNothing) {
+  const std::string sheet = SaveBmp("cut.bmp", 64, 32, [](int, int) { return kRed; });
+  std::filesystem::resize_file(sheet, 60);
+  int tiles[2] = {-1, -1};
+  LoadImageTiles(sheet.c_str(), 2, 2, 1, 32, 32, tiles, 0);
+  EXPECT_GE(tiles[0], 0);
+  EXPECT_EQ(tiles[1], tiles[0] + 1);
+  DrawImage(0, 0, tiles[0], 0);
+  PresentFrame();
+  DrawImage(100, 100, tiles[1], 1);
   EXPECT_EQ(Pixels().Count(kGrey), kSize * kSize);
 }
 

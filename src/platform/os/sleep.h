@@ -17,4 +17,10 @@ void LetTheSystemRun();
 // systems), for the caller to sleep in it.
 bool SleepUntilMessage(int milliseconds);
 
+// A frame was just presented and much work follows it before the game waits again (the pictures
+// and sounds decoded behind the first frame): where the system shows a frame only once the game
+// has given it its turn (the browser's page, which shows its canvas between its tasks), gives it
+// until the frame is on the screen. Elsewhere the frame is shown already: nothing to do.
+void LetTheFrameShow();
+
 }  // namespace platform

@@ -36,6 +36,7 @@ struct Backend {
   SDL_Texture* back_buffer = nullptr;                    // keeps its content across presents
   Uint32 back_buffer_format = SDL_PIXELFORMAT_ARGB8888;  // the window's own where the renderer has it
   SDL_Rect clip{};                                       // the back buffer's clip rectangle
+  bool draws_on_the_processor = false;                   // the renderer is SDL's software renderer
   bool focused = true;                                   // until SDL reports the focus lost
   bool closed = false;
   bool pause_asked = false;      // by the player: P, Pause, or the pad's Start in play
@@ -94,6 +95,11 @@ const Image* FindImage(int handle);
 void FinishPendingPictures();
 // Renders every character of the game at each size first drawn at in the frame just shown.
 void FinishPendingGlyphs();
+// Decodes every sound still to be decoded; called once the first frame has been shown.
+void FinishPendingSounds();
+// Whether pictures or sounds wait to be decoded behind the frame just shown.
+bool PicturesPending();
+bool SoundsPending();
 // Where no audio device could be opened, the audio subsystem is quit once the first frame has
 // been shown rather than before it: SDL's ALSA device watcher takes up to a tenth of a second
 // to stop, and left running it reads the list of devices every five seconds, allocating
@@ -146,10 +152,12 @@ void StopDisplay();  // before the renderer goes
 SDL_Texture* MakeBanner(const char* text, int size);
 
 // SDL's software renderer works out how to copy a texture at its first copy, and again whenever
-// its blending or tint changes from on to off or back, and that allocates. So textures are
-// copied once as they are made, blended and tinted or not as the game will draw them, into the
-// back buffer, which is then put back as it was. No frame of play allocates for a picture or
-// glyph seen for the first time.
+// its blending or tint changes from on to off or back, and that allocates; a renderer on a GPU
+// makes the program of each way of drawing at its first use. So textures are copied once as
+// they are made, blended and tinted or not as the game will draw them: by the software renderer
+// into the back buffer (the way of copying is kept for the pair of them), which is then put back
+// as it was; by a renderer on a GPU into a small target of its own, so that nothing is read back
+// from the GPU. No frame of play allocates for a picture or glyph seen for the first time.
 void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted);
 
 // The services, started by InitializeMedia once the renderer exists, in this order; those

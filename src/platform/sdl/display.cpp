@@ -262,11 +262,6 @@ struct ProcessorScaling {
 };
 ProcessorScaling processor_scaling;
 
-bool DrawsOnTheProcessor() {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(backend.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 // The field scaled smoothly into the rectangle on the window (the current target), as DrawField
 // would; false where that cannot be done here.
 bool DrawFieldScaledOnTheProcessor(const FieldOnScreen& field) {
@@ -303,7 +298,7 @@ bool DrawFieldScaledOnTheProcessor(const FieldOnScreen& field) {
 // Draws the back buffer into the rectangle on the window (the current target).
 void DrawField(const FieldOnScreen& field) {
   const SDL_Rect to{field.x, field.y, field.width, field.height};
-  if (field.smooth && DrawsOnTheProcessor() && DrawFieldScaledOnTheProcessor(field)) return;
+  if (field.smooth && backend.draws_on_the_processor && DrawFieldScaledOnTheProcessor(field)) return;
   SDL_Texture* enlarged_field = field.smooth && field.whole_factor > 1 ? Enlarged(field.whole_factor) : nullptr;
   if (enlarged_field) {
     SDL_SetTextureScaleMode(backend.back_buffer, SDL_ScaleModeNearest);

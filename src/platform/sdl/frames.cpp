@@ -22,6 +22,11 @@ namespace {
 // backdrop's strips and the texts with their outlines come to under 200.
 constexpr std::size_t kMostCopiesInAFrame = 512;
 
+// Where a renderer on a GPU copies each texture once (CopyOnceUnseen): as small as will do, the
+// copies are cut to it.
+SDL_Texture* unseen_copies = nullptr;
+constexpr int kUnseenCopiesSide = 16;
+
 SDL_Color clear_colour{0, 0, 0, 255};
 bool clear_pending = false;
 SDL_Color pending_clear_colour{0, 0, 0, 255};
@@ -185,6 +190,8 @@ void StartFrames() {
 }
 
 void StopFrames() {
+  if (unseen_copies) SDL_DestroyTexture(unseen_copies);
+  unseen_copies = nullptr;
   if (frames_dropped > 0) Inform("%ld frames of play were not drawn, to keep time", frames_dropped);
   frames_dropped = 0;
 }
@@ -206,8 +213,38 @@ void SettleClear(bool hidden) {
   SDL_RenderClear(backend.renderer);  // ignores the clip rectangle
 }
 
+namespace {
+
+void Copy(const std::vector<SDL_Texture*>& textures, bool tinted) {
+  for (SDL_Texture* texture : textures) {
+    SDL_Rect to{0, 0, 0, 0};
+    SDL_QueryTexture(texture, nullptr, nullptr, &to.w, &to.h);
+    if (tinted) SDL_SetTextureColorMod(texture, 0, 0, 0);  // every glyph is drawn tinted
+    SDL_RenderCopy(backend.renderer, texture, nullptr, &to);
+  }
+  // SDL's queue of drawing commands grows to the most a frame has held; it is grown here, once,
+  // beyond what any frame of the game holds, with copies of a single pixel.
+  const SDL_Rect pixel{0, 0, 1, 1};
+  for (std::size_t copies = textures.size(); copies < kMostCopiesInAFrame; ++copies) {
+    SDL_RenderCopy(backend.renderer, textures.front(), &pixel, &pixel);
+  }
+}
+
+}  // namespace
+
 void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
   if (!backend.renderer || !backend.back_buffer || textures.empty()) return;
+  if (!backend.draws_on_the_processor) {
+    if (!unseen_copies) {
+      unseen_copies = SDL_CreateTexture(backend.renderer, backend.back_buffer_format, SDL_TEXTUREACCESS_TARGET,
+                                        kUnseenCopiesSide, kUnseenCopiesSide);
+    }
+    if (unseen_copies && SDL_SetRenderTarget(backend.renderer, unseen_copies) == 0) {
+      Copy(textures, tinted);
+      SelectBackBuffer();
+      return;
+    }
+  }
   SelectBackBuffer();
   SettleClear();
   // Only the corner the copies cover is kept and put back: for a sheet of sprites, a few
@@ -224,18 +261,7 @@ void CopyOnceUnseen(const std::vector<SDL_Texture*>& textures, bool tinted) {
   const int pitch = covered.w * 4;
   if (SDL_RenderReadPixels(backend.renderer, &covered, backend.back_buffer_format, kept.data(), pitch) != 0) return;
   SDL_RenderSetClipRect(backend.renderer, nullptr);
-  for (SDL_Texture* texture : textures) {
-    SDL_Rect to{0, 0, 0, 0};
-    SDL_QueryTexture(texture, nullptr, nullptr, &to.w, &to.h);
-    if (tinted) SDL_SetTextureColorMod(texture, 0, 0, 0);  // every glyph is drawn tinted
-    SDL_RenderCopy(backend.renderer, texture, nullptr, &to);
-  }
-  // SDL's queue of drawing commands grows to the most a frame has held; it is grown here, once,
-  // beyond what any frame of the game holds, with copies of a single pixel.
-  const SDL_Rect pixel{0, 0, 1, 1};
-  for (std::size_t copies = textures.size(); copies < kMostCopiesInAFrame; ++copies) {
-    SDL_RenderCopy(backend.renderer, textures.front(), &pixel, &pixel);
-  }
+  Copy(textures, tinted);
   // The corner is put back by drawing it: the back buffer is a target, and uploading pixels into
   // a target is not drawn through by every renderer (Direct3D keeps them aside and, at the next
   // use of the texture, lays them over all that was drawn since).
@@ -291,7 +317,9 @@ void PresentFrame(bool drawn) {
   SDL_RenderFlush(backend.renderer);  // the drawing is done before the wait, not after it
   if (pacing && !hurried) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
   ShowBackBuffer();
+  if (PicturesPending() || SoundsPending()) platform::LetTheFrameShow();
   FinishPendingPictures();
+  FinishPendingSounds();
   FinishPendingGlyphs();
   DecodeAhead();
   QuitUnusedAudio();

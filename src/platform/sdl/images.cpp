@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/data_folder.h"
+#include "platform/common/picture_size.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/jpeg_rows.h"
@@ -37,6 +38,25 @@ struct PendingPicture {
   std::optional<SDL_Color> key;  // the colour key in force at the load
 };
 std::vector<PendingPicture> pending;
+
+// A sheet of tiles whose handles were given at its load, from the size its header says; its pixels
+// come as a picture's do.
+struct PendingSheet {
+  std::string path;
+  std::optional<SDL_Color> key;
+  std::vector<std::pair<int, SDL_Rect>> tiles;  // each handle, and where it lies on the sheet
+};
+std::vector<PendingSheet> pending_sheets;
+
+// The size a PNG or BMP file's header says; nothing for another kind, or a file that cannot be read.
+std::optional<PictureSize> HeaderSize(const char* path) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (!file) return std::nullopt;
+  std::uint8_t start[kPictureSizeBytes] = {};
+  const std::size_t read = SDL_RWread(file, start, 1, sizeof start);
+  SDL_RWclose(file);
+  return PictureSizeOf(start, read);
+}
 
 // Whether the file starts as a JPEG does (opened as SDL opens files: a path in any script).
 bool IsJpeg(SDL_RWops* file) {
@@ -437,6 +457,21 @@ void Complete(const PendingPicture& picture) {
   }
 }
 
+// The tiles of the sheet cut from its pixels; a tile the decoded sheet does not hold whole, or a
+// sheet that cannot be decoded, draws nothing. Each tile made goes into `made`.
+void Complete(const PendingSheet& pending_sheet, std::vector<const Image*>& made) {
+  SDL_Surface* sheet = Decode(pending_sheet.path.c_str());
+  if (!sheet) return;
+  const SDL_Rect whole{0, 0, sheet->w, sheet->h};
+  for (const auto& [handle, tile] : pending_sheet.tiles) {
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&tile, &whole, &inside) || !SDL_RectEquals(&inside, &tile)) continue;
+    images[static_cast<std::size_t>(handle)] = MakeImage(*sheet, tile, pending_sheet.key);
+    made.push_back(&images[static_cast<std::size_t>(handle)]);
+  }
+  SDL_FreeSurface(sheet);
+}
+
 }  // namespace
 
 const Image* FindImage(int handle) {
@@ -447,19 +482,34 @@ const Image* FindImage(int handle) {
     pending.erase(waiting);
     Complete(picture);
     CopyImagesOnceUnseen({&images[static_cast<std::size_t>(handle)]});
+    return &images[static_cast<std::size_t>(handle)];
+  }
+  for (auto waiting = pending_sheets.begin(); waiting != pending_sheets.end(); ++waiting) {
+    const auto& tiles = waiting->tiles;
+    if (std::none_of(tiles.begin(), tiles.end(), [&](const auto& tile) { return tile.first == handle; })) continue;
+    const PendingSheet sheet = std::move(*waiting);
+    pending_sheets.erase(waiting);
+    std::vector<const Image*> made;
+    Complete(sheet, made);
+    CopyImagesOnceUnseen(made);
     break;
   }
   return &images[static_cast<std::size_t>(handle)];
 }
 
+bool PicturesPending() { return !pending.empty() || !pending_sheets.empty(); }
+
 void FinishPendingPictures() {
-  if (pending.empty()) return;
+  if (!PicturesPending()) return;
   std::vector<const Image*> made;
+  for (const PendingSheet& sheet : pending_sheets) Complete(sheet, made);
   for (const PendingPicture& picture : pending) Complete(picture);
   for (const PendingPicture& picture : pending) made.push_back(&images[static_cast<std::size_t>(picture.handle)]);
   CopyImagesOnceUnseen(made);
   pending.clear();
   pending.shrink_to_fit();
+  pending_sheets.clear();
+  pending_sheets.shrink_to_fit();
 }
 
 void ShowRows(const Image& image, int first, int last) {
@@ -548,6 +598,7 @@ void StopImages() {
   }
   images.clear();
   pending.clear();
+  pending_sheets.clear();
   colour_key.reset();
 }
 
@@ -569,11 +620,29 @@ int LoadImageFile(const char* path, int /*option: always 0*/) {
   return handle;
 }
 
-// Tiles are cut row by row from the top, left to right within a row. Sheets are small and
-// their size decides which tiles they hold, so they are decoded at once.
+// Tiles are cut row by row from the top, left to right within a row. A sheet's size decides which
+// tiles it holds: for a PNG or BMP it is read from the header, and the sheet is decoded as a picture
+// is, later; another is decoded at once.
 void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int tile_width, int tile_height,
                     int* handles, int /*option: always 0*/) {
-  SDL_Surface* sheet = Decode(DataPath(path));
+  const char* file = DataPath(path);
+  if (const std::optional<PictureSize> size = HeaderSize(file)) {
+    const SDL_Rect whole{0, 0, size->width, size->height};
+    PendingSheet sheet{file, colour_key, {}};
+    for (int i = 0; i < tile_count; ++i) {
+      handles[i] = -1;
+      if (i >= columns * rows) continue;
+      const SDL_Rect tile{i % columns * tile_width, i / columns * tile_height, tile_width, tile_height};
+      SDL_Rect inside;
+      if (!SDL_IntersectRect(&tile, &whole, &inside) || !SDL_RectEquals(&inside, &tile)) continue;
+      handles[i] = Keep(backend.renderer ? Image{0, 0, {}} : Image{tile_width, tile_height, {}});
+      sheet.tiles.push_back({handles[i], tile});
+    }
+    // Without a renderer (a verified session draws nothing) the handles stand for the tiles.
+    if (backend.renderer && !sheet.tiles.empty()) pending_sheets.push_back(std::move(sheet));
+    return;
+  }
+  SDL_Surface* sheet = Decode(file);
   const SDL_Rect whole = sheet ? SDL_Rect{0, 0, sheet->w, sheet->h} : SDL_Rect{};
   for (int i = 0; i < tile_count; ++i) {
     handles[i] = -1;

@@ -1,13 +1,15 @@
-// Sound: WAV sounds decoded at load, each with mixer channels of its own taken in turn, and
-// one music streamed from its file. Without an audio device every operation does nothing.
+// Sound: WAV sounds, each with mixer channels of its own taken in turn, and one music streamed
+// from its file. A sound's handle is given at its load and its samples are decoded after the first
+// frame is shown, or at its first play, whichever comes first: the window shows sooner. Without an
+// audio device every operation does nothing.
 // The player sets one volume for sounds and music alike, mutes, and pauses with the game.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/common/backend.h"
@@ -26,17 +28,32 @@ constexpr int kMostBuffersPerSound = 10;
 // an audio device it has no samples, but its handle all the same, so that the game's calls
 // are the same with or without sound.
 struct Sound {
-  Mix_Chunk* chunk;  // null without an audio device
+  Mix_Chunk* chunk;  // null without an audio device, and until decoded
   int first_channel;
   int channel_count;
-  int next;  // the channel that the next play takes, counted from first_channel
+  int next;          // the channel that the next play takes, counted from first_channel
+  std::string path;  // while its samples are still to be decoded; empty after
 };
 
-// Whether the file can be read at all (without an audio device nothing more is asked of it).
-bool Readable(const char* path) {
+// Whether the file can be opened and starts as a sound the mixer reads: a WAV (RIFF … WAVE), an
+// Ogg stream or an MP3 (a tag or a frame). Says why not, once.
+bool LooksLikeASound(const char* path) {
   SDL_RWops* file = SDL_RWFromFile(path, "rb");  // UTF-8 names, on every system
-  if (file) SDL_RWclose(file);
-  return file != nullptr;
+  if (!file) {
+    Diagnose("cannot load %s: %s", path, SDL_GetError());
+    return false;
+  }
+  unsigned char start[12] = {};
+  const std::size_t read = SDL_RWread(file, start, 1, sizeof start);
+  SDL_RWclose(file);
+  const auto starts = [&](const char* with, std::size_t at) {
+    const std::size_t length = std::strlen(with);
+    return read >= at + length && std::memcmp(start + at, with, length) == 0;
+  };
+  const bool mpeg_frame = read >= 2 && start[0] == 0xFF && (start[1] & 0xE0) == 0xE0;
+  if ((starts("RIFF", 0) && starts("WAVE", 8)) || starts("OggS", 0) || starts("ID3", 0) || mpeg_frame) return true;
+  Diagnose("cannot load %s: not a WAV, Ogg or MP3 sound", path);
+  return false;
 }
 
 bool audio_open = false;
@@ -103,6 +120,28 @@ void PauseSound(bool paused) {
   SoundStandsStill(paused);
 }
 
+namespace {
+
+// The sound's samples, decoded now if they are not yet; nothing (with one line said) where they
+// cannot be.
+void Decode(Sound& sound) {
+  if (sound.path.empty()) return;
+  sound.chunk = Mix_LoadWAV(sound.path.c_str());
+  if (!sound.chunk) Diagnose("cannot load %s: %s", sound.path.c_str(), Mix_GetError());
+  sound.path.clear();
+  sound.path.shrink_to_fit();
+}
+
+}  // namespace
+
+void FinishPendingSounds() {
+  for (Sound& sound : sounds) Decode(sound);
+}
+
+bool SoundsPending() {
+  return std::any_of(sounds.begin(), sounds.end(), [](const Sound& sound) { return !sound.path.empty(); });
+}
+
 void StartSound() {
   volume = CurrentSettings().volume;
   muted = CurrentSettings().mute;
@@ -154,19 +193,10 @@ using namespace sdl_backend;
 
 int LoadSoundFile(const char* name, int buffer_count, int /*option: no part for a decoded sound*/) {
   const char* path = DataPath(name);
-  Mix_Chunk* chunk = nullptr;
-  if (audio_open) {
-    chunk = Mix_LoadWAV(path);
-    if (!chunk) {
-      Diagnose("cannot load %s: %s", path, Mix_GetError());
-      return -1;
-    }
-  } else if (!Readable(path)) {
-    Diagnose("cannot load %s: %s", path, std::strerror(errno));
-    return -1;
-  }
+  // The handle is the same with or without an audio device, and decoded or not.
+  if (!LooksLikeASound(path)) return -1;
   const int channel_count = std::clamp(buffer_count, 1, kMostBuffersPerSound);
-  sounds.push_back({chunk, channels_owned, channel_count, 0});
+  sounds.push_back({nullptr, channels_owned, channel_count, 0, audio_open ? path : ""});
   channels_owned += channel_count;
   if (audio_open) Mix_AllocateChannels(channels_owned);
   return static_cast<int>(sounds.size()) - 1;
@@ -178,6 +208,7 @@ int LoadSoundFile(const char* name, int buffer_count, int /*option: no part for 
 void PlaySoundHandle(int sound, int play_mode, int /*from_start: always 1*/) {
   if (sound < 0 || sound >= static_cast<int>(sounds.size())) return;
   Sound& played = sounds[static_cast<std::size_t>(sound)];
+  Decode(played);
   if (!played.chunk) return;
   const int channel = played.first_channel + played.next;
   played.next = (played.next + 1) % played.channel_count;

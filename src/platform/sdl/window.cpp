@@ -301,7 +301,7 @@ int InitializeMedia() {
       return -1;
     case InstanceLock::kCannotBeTaken: return -1;
   }
-  PrepareForDisplay();    // may set the environment: before any other thread reads it
+  PrepareForDisplay();  // may set the environment: before any other thread reads it
   StartLookingForFont();
   LetThePageReadFrameCount(platform::WatchedGame().frame_count);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
@@ -342,6 +342,11 @@ int InitializeMedia() {
   }
   backend.renderer = CreateRenderer(backend.window);
   if (!backend.renderer) return Fail("no renderer", SDL_GetError());
+  {
+    SDL_RendererInfo info;
+    backend.draws_on_the_processor =
+        SDL_GetRendererInfo(backend.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   backend.back_buffer_format = BackBufferFormat();
   backend.back_buffer = SDL_CreateTexture(backend.renderer, backend.back_buffer_format, SDL_TEXTUREACCESS_TARGET,
                                           backend.width, backend.height);

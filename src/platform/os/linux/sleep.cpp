@@ -10,6 +10,9 @@ void SleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duratio
 // The system runs beside the game: nothing to give.
 void LetTheSystemRun() {}
 
+// A presented frame is on the screen at once.
+void LetTheFrameShow() {}
+
 // SDL's wait sleeps in the system's own wait for the window's messages.
 bool SleepUntilMessage(int) { return false; }
 

@@ -37,6 +37,21 @@ EM_ASYNC_JS(void, volukira_sleep_until_message, (int milliseconds), {
           function() { wake(false); }, milliseconds);
   });
 });
+
+// Until the browser has painted what the canvas holds: its next animation frame, and the turn
+// after it; at most a tenth of a second (a page in the background has no animation frames).
+EM_ASYNC_JS(void, volukira_until_painted, (), {
+  await new Promise(function(painted) {
+    var done = false;
+    function after() {
+      if (done) return;
+      done = true;
+      setTimeout(painted, 0);
+    }
+    requestAnimationFrame(after);
+    setTimeout(after, 100);
+  });
+});
 // clang-format on
 
 namespace platform {
@@ -73,6 +88,12 @@ bool SleepUntilMessage(int milliseconds) {
   volukira_sleep_until_message(milliseconds);
   given_back_at = emscripten_get_now();
   return true;
+}
+
+// The page shows its canvas only between its tasks: the game gives it its turn until it has.
+void LetTheFrameShow() {
+  volukira_until_painted();
+  given_back_at = emscripten_get_now();
 }
 
 }  // namespace platform
