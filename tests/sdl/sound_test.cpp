@@ -56,6 +56,27 @@ TEST_F(SoundTest, FailedLoadGivesAHandleThatPlaysNothing) {
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+// A file that does not start as a sound the mixer reads gets no handle, as a missing one; one that
+// does is decoded by its first play at the latest, and one that starts as a sound and then cannot
+// be decoded has its handle and plays nothing.
+TEST_F(SoundTest, OnlyAFileThatStartsAsASoundGetsAHandle) {
+  const std::string text = PathOf("notes.wav");
+  std::ofstream(text, std::ios::binary) << "these are not the samples of a sound";
+  EXPECT_EQ(LoadSoundFile(text.c_str(), 1, -1), -1);
+  const std::string cut = PathOf("cut.wav");
+  const char riff[] = "RIFF\x24\x00\x00\x00WAVEfmt ";
+  std::ofstream(cut, std::ios::binary).write(riff, sizeof riff - 1);
+  const int broken = LoadSoundFile(cut.c_str(), 1, -1);
+  const std::string tone = SaveWav("tone.wav", 0.5);
+  const int good = LoadSoundFile(tone.c_str(), 1, -1);
+  ASSERT_GE(broken, 0);
+  EXPECT_EQ(good, broken + 1);
+  PlaySoundHandle(broken, 1, 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  PlaySoundHandle(good, 1, 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
 TEST_F(SoundTest, AFailedLoadAfterAGoodOnePlaysNothing) {
   const std::string tone = SaveWav("tone.wav", 0.5);
   const int good = LoadSoundFile(tone.c_str(), 1, -1);
