@@ -88,7 +88,22 @@ TEST_F(SoundTest, AFailedLoadAfterAGoodOnePlaysNothing) {
   EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
+// The title's music is asked for before its picture is shown, and starts once it is: the picture
+// comes first. A music asked for before that and replaced never starts.
+TEST_F(SoundTest, MusicAskedForBeforeTheFirstFrameStartsOnceItIsShown) {
+  const std::string tune = SaveWav("tune.wav", 2.0);
+  const std::string other = SaveWav("other.wav", 2.0);
+  PlayMusicFile(other.c_str(), 3);
+  PlayMusicFile(tune.c_str(), 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  PresentFrame();
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  PlayMusicFile(PathOf("missing.mp3").c_str(), 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 0) << "after the first frame a music starts at once, or stops the one before";
+}
+
 TEST_F(SoundTest, MusicReplacesTheMusicBeforeIt) {
+  PresentFrame();
   const std::string tune = SaveWav("tune.wav", 2.0);
   PlayMusicFile(tune.c_str(), 3);
   EXPECT_EQ(Mix_PlayingMusic(), 1);

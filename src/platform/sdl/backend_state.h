@@ -97,6 +97,8 @@ void FinishPendingPictures();
 void FinishPendingGlyphs();
 // Decodes every sound still to be decoded; called once the first frame has been shown.
 void FinishPendingSounds();
+// The first frame has been shown: the music asked for before it starts.
+void FirstFrameShown();
 // Whether pictures or sounds wait to be decoded behind the frame just shown.
 bool PicturesPending();
 bool SoundsPending();

@@ -318,6 +318,7 @@ void PresentFrame(bool drawn) {
   if (pacing && !hurried) WaitUntil(pacer.Deadline(SDL_GetPerformanceCounter()));
   ShowBackBuffer();
   if (PicturesPending() || SoundsPending()) platform::LetTheFrameShow();
+  FirstFrameShown();
   FinishPendingPictures();
   FinishPendingSounds();
   FinishPendingGlyphs();

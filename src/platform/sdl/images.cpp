@@ -47,6 +47,9 @@ struct PendingSheet {
   std::vector<std::pair<int, SDL_Rect>> tiles;  // each handle, and where it lies on the sheet
 };
 std::vector<PendingSheet> pending_sheets;
+// Pictures decoded as they were first drawn, before the first frame was shown, still to be copied
+// once (CopyOnceUnseen).
+std::vector<int> drawn_before_copied;
 
 // The size a PNG or BMP file's header says; nothing for another kind, or a file that cannot be read.
 std::optional<PictureSize> HeaderSize(const char* path) {
@@ -425,6 +428,9 @@ std::optional<Image> DecodeTall(const PendingPicture& pending_picture) {
   for (int spare = 0; spare < kStripsInUse; ++spare) {
     if (SDL_Texture* texture = MakeStripTexture(picture, rows.width)) picture.spare.push_back(texture);
   }
+  // Copied once, as the strips in view are (see CopyOnceUnseen): the first climb through them
+  // allocates nothing either.
+  CopyOnceUnseen(picture.spare, false);
   picture.spare.reserve(static_cast<std::size_t>(strips));
   tall_pictures.push_back(std::move(made));
   return image;
@@ -478,10 +484,11 @@ const Image* FindImage(int handle) {
   if (handle < 0 || handle >= static_cast<int>(images.size())) return nullptr;
   for (auto waiting = pending.begin(); waiting != pending.end(); ++waiting) {
     if (waiting->handle != handle) continue;
+    // Drawn now for the first time: copied once only behind the frame (FinishPendingPictures).
     const PendingPicture picture = std::move(*waiting);
     pending.erase(waiting);
     Complete(picture);
-    CopyImagesOnceUnseen({&images[static_cast<std::size_t>(handle)]});
+    drawn_before_copied.push_back(handle);
     return &images[static_cast<std::size_t>(handle)];
   }
   for (auto waiting = pending_sheets.begin(); waiting != pending_sheets.end(); ++waiting) {
@@ -491,17 +498,20 @@ const Image* FindImage(int handle) {
     pending_sheets.erase(waiting);
     std::vector<const Image*> made;
     Complete(sheet, made);
-    CopyImagesOnceUnseen(made);
+    for (const auto& tile : sheet.tiles) drawn_before_copied.push_back(tile.first);
     break;
   }
   return &images[static_cast<std::size_t>(handle)];
 }
 
-bool PicturesPending() { return !pending.empty() || !pending_sheets.empty(); }
+bool PicturesPending() { return !pending.empty() || !pending_sheets.empty() || !drawn_before_copied.empty(); }
 
 void FinishPendingPictures() {
   if (!PicturesPending()) return;
   std::vector<const Image*> made;
+  for (const int handle : drawn_before_copied) made.push_back(&images[static_cast<std::size_t>(handle)]);
+  drawn_before_copied.clear();
+  drawn_before_copied.shrink_to_fit();
   for (const PendingSheet& sheet : pending_sheets) Complete(sheet, made);
   for (const PendingPicture& picture : pending) Complete(picture);
   for (const PendingPicture& picture : pending) made.push_back(&images[static_cast<std::size_t>(picture.handle)]);
@@ -599,6 +609,7 @@ void StopImages() {
   images.clear();
   pending.clear();
   pending_sheets.clear();
+  drawn_before_copied.clear();
   colour_key.reset();
 }
 

@@ -62,6 +62,11 @@ bool audio_unused = false;
 std::vector<Sound> sounds;
 int channels_owned = 0;
 Mix_Music* music = nullptr;
+// Music asked for before the first frame was shown starts once it is: opening a stream takes
+// longer than drawing the title. Its file, or empty for none.
+bool first_frame_shown = false;
+std::string music_after_first_frame;
+int music_after_first_frame_mode = kPlayModeOnce;
 
 int volume = kLoudest;  // 0..100
 bool muted = false;
@@ -134,6 +139,27 @@ void Decode(Sound& sound) {
 
 }  // namespace
 
+void StartMusic(const char* path, int play_mode) {
+  Mix_HaltMusic();
+  Mix_FreeMusic(music);
+  music = Mix_LoadMUS(path);
+  if (!music) {
+    Diagnose("cannot load %s: %s", path, Mix_GetError());
+    return;
+  }
+  Mix_PlayMusic(music, LoopsOf(play_mode));
+  while (play_mode == kPlayModeWait && Mix_PlayingMusic()) SDL_Delay(1);
+}
+
+void FirstFrameShown() {
+  if (first_frame_shown) return;
+  first_frame_shown = true;
+  if (music_after_first_frame.empty()) return;
+  const std::string path = std::move(music_after_first_frame);
+  music_after_first_frame.clear();
+  StartMusic(path.c_str(), music_after_first_frame_mode);
+}
+
 void FinishPendingSounds() {
   for (Sound& sound : sounds) Decode(sound);
 }
@@ -143,6 +169,8 @@ bool SoundsPending() {
 }
 
 void StartSound() {
+  first_frame_shown = false;
+  music_after_first_frame.clear();
   volume = CurrentSettings().volume;
   muted = CurrentSettings().mute;
   QuietSoundLibrary();
@@ -216,19 +244,18 @@ void PlaySoundHandle(int sound, int play_mode, int /*from_start: always 1*/) {
   while (play_mode == kPlayModeWait && Mix_Playing(channel)) SDL_Delay(1);
 }
 
-// Stops and frees the music of the previous call, then streams this one from its start.
+// Stops and frees the music of the previous call, then streams this one from its start (before the
+// first frame is shown, once it is).
 void PlayMusicFile(const char* name, int play_mode) {
   if (!audio_open) return;
   const char* path = DataPath(name);
-  Mix_HaltMusic();
-  Mix_FreeMusic(music);
-  music = Mix_LoadMUS(path);
-  if (!music) {
-    Diagnose("cannot load %s: %s", path, Mix_GetError());
+  if (!first_frame_shown && play_mode != kPlayModeWait) {
+    Mix_HaltMusic();
+    music_after_first_frame = path;
+    music_after_first_frame_mode = play_mode;
     return;
   }
-  Mix_PlayMusic(music, LoopsOf(play_mode));
-  while (play_mode == kPlayModeWait && Mix_PlayingMusic()) SDL_Delay(1);
+  StartMusic(path, play_mode);
 }
 
 }  // namespace platform::impl
