@@ -101,14 +101,17 @@ function watchTheFrames(colours) {
     const names = webgl ? ['clear', 'drawArrays', 'drawElements'] : ['putImageData', 'drawImage', 'fillRect'];
     let pending = false;
     let offScreen = false;
+    // The moment of a frame is when the turn that drew it has ended: before the bench's own
+    // reading and counting of its colours, which take longer for a picture of more colours.
     const check = () => {
+      const drawnAt = performance.now();
       pending = false;
       if (bench.firstFrame !== null) {
         bench.frames += 1;
         return;
       }
       bench.seen = Math.max(bench.seen, coloursDrawn(context, webgl));
-      if (bench.seen >= colours) bench.firstFrame = performance.now();
+      if (bench.seen >= colours) bench.firstFrame = drawnAt;
     };
     if (webgl) {
       const bindFramebuffer = context.bindFramebuffer;

@@ -52,12 +52,15 @@ for (const [name, label] of Object.entries(said.buttons)) {
   button.title = `${label} (${keyOfButton[name]})`;
 }
 
-// The download of the game's files: emcc's messages carry "(done/total)".
+// The download of the game's files: emcc's messages carry "(done/total)". Once all are in, the page
+// has nothing more to show of them: without a status to show, the program starts in the turn its
+// last file comes in, rather than in a timer's after it.
 function showStatus(text) {
   const counts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
   if (counts) {
     page.progress.max = Number(counts[2]);
     page.progress.value = Number(counts[1]);
+    if (Number(counts[1]) >= Number(counts[2])) delete Module.setStatus;
   }
 }
 
@@ -88,6 +91,7 @@ document.addEventListener('fullscreenchange', layOutTheCanvas);
 let gameStarted = false;
 function started() {
   gameStarted = true;
+  if ('serviceWorker' in navigator && !verifying) keepForOfflineWhenIdle();
   page.loading.hidden = true;
   // The first key, click or touch also wakes the browser's audio: a verified session is silent
   // and needs none.
@@ -384,9 +388,13 @@ for (const type of ['touchend', 'touchcancel']) {
 }
 
 // Offline after the first visit: the worker keeps the game's files (only where the browser allows
-// workers: a page served over https or from this machine).
-if ('serviceWorker' in navigator && !verifying) {
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn('no offline play: ' + error.message));
-  });
+// workers: a page served over https or from this machine). It is set up once the game has started
+// and the page is idle (the title shown and the pictures behind it decoded): the files it keeps
+// are then fetched again beside nothing the title waits for.
+function keepForOffline() {
+  navigator.serviceWorker.register('service-worker.js').catch((error) => console.warn('no offline play: ' + error.message));
+}
+function keepForOfflineWhenIdle() {
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(keepForOffline, {timeout: 5000});
+  else setTimeout(keepForOffline, 1000);
 }

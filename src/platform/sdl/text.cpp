@@ -138,6 +138,25 @@ int CountMissing(TTF_Font* font, const char* text) {
   return missing;
 }
 
+// The faces the backend's own lines are written in (their outlines are set on them), a few sizes
+// kept open: the window's size gives the lines theirs.
+constexpr std::size_t kMostBannerFonts = 8;
+std::vector<std::pair<int, TTF_Font*>> banner_fonts;
+
+TTF_Font* BannerFont(int size) {
+  for (const auto& [kept_size, font] : banner_fonts) {
+    if (kept_size == size) return font;
+  }
+  TTF_Font* font = TTF_OpenFontIndex(font_file.c_str(), size, font_index);
+  if (!font) return nullptr;
+  if (banner_fonts.size() >= kMostBannerFonts) {
+    TTF_CloseFont(banner_fonts.front().second);
+    banner_fonts.erase(banner_fonts.begin());
+  }
+  banner_fonts.emplace_back(size, font);
+  return font;
+}
+
 // The face of this size, opened at its first use; null if it cannot be opened.
 const Face* FaceOfSize(int size) {
   for (const Face& face : faces) {
@@ -338,6 +357,8 @@ void StopText() {
     TTF_CloseFont(face.font);
   }
   faces.clear();
+  for (const auto& kept : banner_fonts) TTF_CloseFont(kept.second);
+  banner_fonts.clear();
   warm_sizes.clear();
   waiting_sizes.clear();
   font_file.clear();
@@ -347,15 +368,15 @@ void StopText() {
 
 SDL_Texture* MakeBanner(const char* text, int size) {
   if (!ttf_started || font_file.empty() || !backend.renderer) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndex(font_file.c_str(), size, font_index);
+  TTF_Font* font = BannerFont(size);
   if (!font) return nullptr;
   const int outline = std::max(1, size / 16);
   const SDL_Color white{255, 255, 255, 255};
   const SDL_Color dark{24, 24, 24, 255};
+  TTF_SetFontOutline(font, 0);
   SDL_Surface* letters = TTF_RenderUTF8_Blended(font, text, white);
   TTF_SetFontOutline(font, outline);
   SDL_Surface* banner = TTF_RenderUTF8_Blended(font, text, dark);
-  TTF_CloseFont(font);
   SDL_Texture* texture = nullptr;
   if (letters && banner) {
     SDL_SetSurfaceBlendMode(letters, SDL_BLENDMODE_BLEND);

@@ -173,6 +173,9 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 // window's XRGB, say) costs the software renderer a conversion of every pixel every frame. The
 // game never reads the back buffer's alpha.
 Uint32 BackBufferFormat() {
+  // A renderer on a GPU converts nothing on the processor: one format for every texture, so that
+  // one program draws them all (each program a GPU makes is a wait, the first time it is used).
+  if (!backend.draws_on_the_processor) return SDL_PIXELFORMAT_ARGB8888;
   const Uint32 window_format = SDL_GetWindowPixelFormat(backend.window);
   SDL_RendererInfo info;
   if (SDL_BYTESPERPIXEL(window_format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(window_format) &&

@@ -39,7 +39,13 @@ if (!Array.isArray(Module['preRun'])) Module['preRun'] = [Module['preRun']];
 
 // The player's folder is read from the browser's storage before the game starts; after the game
 // writes a file there whole, the folder is stored again. Stores never overlap: one asked for while
-// another runs follows it.
+// another runs follows it. The storage is opened at once, while the WebAssembly is still coming
+// (files can be written only once it has come).
+Module['preInit'] = Module['preInit'] || [];
+if (!Array.isArray(Module['preInit'])) Module['preInit'] = [Module['preInit']];
+Module['preInit'].push(function openThePlayersStorage() {
+  if (typeof IDBFS === 'object' && typeof IDBFS.getDB === 'function') IDBFS.getDB(volukiraPlayerFolder, function () {});
+});
 Module['preRun'].push(function loadThePlayersFiles() {
   FS.mkdir(volukiraPlayerFolder);
   FS.mount(IDBFS, {}, volukiraPlayerFolder);
