@@ -22,13 +22,15 @@ const types = {
 // Serves `root` under the address's `prefix` (a host's sub-folder, "/" for its top), and each of
 // `more` ({"/tests/replays/": folder}) under its own; every other path is not found. `replaced`
 // ({path: text}, which the test may change) answers a path with a text of its own; a path in
-// `refused` is not found, as on a host where that file is missing.
-export async function serve(root, {prefix = '/', more = {}, replaced = {}, refused = [], port = 0} = {}) {
+// `refused` is not found, as on a host where that file is missing; a path in `held` ({path: promise})
+// is answered only once its promise has settled, as over a slow network.
+export async function serve(root, {prefix = '/', more = {}, replaced = {}, refused = [], held = {}, port = 0} = {}) {
   const folders = [[prefix, root], ...Object.entries(more)].sort((a, b) => b[0].length - a[0].length);
   const requests = [];
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     requests.push(pathname);
+    if (pathname in held) await held[pathname].catch(() => {});
     if (pathname in replaced) {
       response.writeHead(200, {'content-type': types[path.extname(pathname)], 'cache-control': 'no-cache'});
       response.end(replaced[pathname]);

@@ -92,6 +92,7 @@ let gameStarted = false;
 function started() {
   gameStarted = true;
   if ('serviceWorker' in navigator && !verifying) keepForOfflineWhenIdle();
+  if (failure) return;  // a file of the game the host did not give, said already: it stays said
   page.loading.hidden = true;
   // The first key, click or touch also wakes the browser's audio: a verified session is silent
   // and needs none.
@@ -261,6 +262,11 @@ var Module = {
   // Whether a pad's press is the page's own (os/web/touch.cpp): the start overlay's.
   volukiraTakesPadPresses: () => !page.start.hidden || liftingButtonsHeld(),
   onExit: ended,
+  // The game's files beyond the first frame's, asked for once it has started, not given by the host:
+  // the game goes on without their pictures and sounds, and the page says so.
+  onFilesNotDownloaded(names) {
+    if (!verifying) sayNotDownloaded(names, names.some((name) => /\(HTTP \d+\)$/.test(name)));
+  },
   // The recorded session is written once the game has ended.
   onWholeFile(path) {
     if (recording && path === volukiraRecordingFile) ended();

@@ -11,6 +11,7 @@ const files = [
   'volukira.js',
   'volukira.wasm',
   'volukira.data',
+  'volukira-more.data',
   'manifest.webmanifest',
   'icons/48x48.png',
   'icons/128x128.png',

@@ -8,7 +8,7 @@ import path from 'node:path';
 import {serve, launch, openPage, waitForGame, waitForTitle, waitUntil, peek, buildFolder} from './harness.mjs';
 
 const version = process.env.VOLUKIRA_VERSION || '1.0.0';
-const keptCount = 12;  // the page's files the worker keeps (service-worker.js)
+const keptCount = 13;  // the page's files the worker keeps (service-worker.js)
 
 test('a second visit without a network starts the game from the kept files', async () => {
   // The browser's profile is kept between the visits, as a player's is.

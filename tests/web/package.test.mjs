@@ -32,7 +32,7 @@ test('the zip holds the page, the game, its icons and the licences, in one folde
   assert.deepEqual(fs.readdirSync(unpacked), [name]);
   const files = filesUnder(path.join(unpacked, name)).sort();
   const page = ['index.html', 'address.js', 'page.css', 'page.js', 'manifest.webmanifest', 'service-worker.js',
-    'volukira.data', 'volukira.js', 'volukira.wasm', 'icons/48x48.png', 'icons/128x128.png', 'icons/256x256.png'];
+    'volukira.data', 'volukira-more.data', 'volukira.js', 'volukira.wasm', 'icons/48x48.png', 'icons/128x128.png', 'icons/256x256.png'];
   for (const file of page) assert.ok(files.includes(file), `${file} is in the zip`);
   for (const licence of ['VOLUKIRA.txt', 'LICENSE-sawarabi-gothic.txt', 'SDL2/', 'SDL2_image/', 'SDL2_mixer/', 'SDL2_ttf/', 'FreeType/', 'libjpeg/']) {
     assert.ok(files.some((file) => file.startsWith(`licenses/${licence}`)), `licenses/${licence} is in the zip`);
@@ -40,7 +40,7 @@ test('the zip holds the page, the game, its icons and the licences, in one folde
   const unexpected = files.filter((file) => !page.includes(file) && !file.startsWith('licenses/'));
   assert.deepEqual(unexpected, []);
   // The packed game is the one built.
-  for (const file of ['volukira.wasm', 'volukira.data']) {
+  for (const file of ['volukira.wasm', 'volukira.data', 'volukira-more.data']) {
     assert.ok(fs.readFileSync(path.join(unpacked, name, file)).equals(fs.readFileSync(path.join(buildFolder, file))), file);
   }
 });

@@ -2,7 +2,8 @@
 // (not only in the console): a file of the game the host does not have, or a game that cannot start.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {sharedBrowser, serve, openPage, waitForGame, waitForTitle, waitUntil, peek, buildFolder} from './harness.mjs';
+import {sharedBrowser, serve, openPage, waitForGame, waitForTitle, waitForPicture, waitUntil, peek, liftTheOverlay, goOnToPlay, frameCount,
+  colourCount, buildFolder} from './harness.mjs';
 
 const shared = sharedBrowser();
 
@@ -15,6 +16,8 @@ const cases = [
     says: /^The game cannot start: volukira\.wasm \(HTTP 404\) could not be downloaded\. Load the page again/m},
   {what: 'the game\u2019s packed files missing', refused: ['/volukira.data'],
     says: /^The game cannot start: volukira\.data \(HTTP 404\) could not be downloaded\. Load the page again/m},
+  {what: 'the game\u2019s files behind the title missing', refused: ['/volukira-more.data'],
+    says: /^The game cannot start: volukira-more\.data \(HTTP 404\) could not be downloaded\. Load the page again/m},
   {what: 'a replay to watch that is not there', address: 'index.html?replay=no-such-run.vkr',
     says: /^The game cannot start: .*no-such-run\.vkr/m, again: true},
 ];
@@ -49,3 +52,35 @@ for (const {what, refused = [], address = 'index.html', says, again = false} of 
     }
   });
 }
+
+// The title is drawn from the program and its first files alone: the rest of the game's files (the
+// sky, the sprites, the sounds, a few megabytes) come behind it, and the game goes on once they have.
+// Here the host holds them back until the title is on the screen.
+test('the title shows before the rest of the game\u2019s files have come, and play follows them', async () => {
+  await shared.ready();
+  let release = null;
+  const held = new Promise((resolve) => {
+    release = resolve;
+  });
+  const server = await serve(buildFolder, {held: {'/volukira-more.data': held}});
+  const {page, errors} = await openPage(shared.browser);
+  try {
+    await page.goto(server.url('index.html'));
+    await waitForGame(page);
+    await waitForTitle(page);
+    assert.ok(server.requests.includes('/volukira-more.data'), 'the rest asked for once the program had started');
+    assert.equal(await peek(page, "Module.volukiraFileIsWhole('/volukira/file/bg4.jpg')"), false, 'the sky not yet come');
+    await liftTheOverlay(page);
+    release();
+    await waitUntil('the rest written whole', () => peek(page, "Module.volukiraFileIsWhole('/volukira/file/bg4.jpg')"));
+    await goOnToPlay(page, () => page.keyboard.press('Enter'));
+    // The sky behind the first frames of play: a picture of many colours, not a plain field.
+    await waitForPicture(page, 'the sky in play', (pixels) => colourCount(pixels) > 1000, 30, {inPlay: true});
+    assert.ok((await frameCount(page)) > 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    release();
+    await page.close();
+    await server.close();
+  }
+});

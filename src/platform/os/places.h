@@ -23,4 +23,10 @@ std::string UserDataFolder();
 // The length stays the same, so that nothing is allocated; elsewhere `path` stays as it is.
 void ToFileHeld(std::string& path);
 
+// Where the game's files come in while it runs (the browser's page: all but the title's picture
+// come after the program has started, each in place by its first bytes until then), waits until
+// this one (a path ToFileHeld gave) is whole; at once for one that is, or can never be. Elsewhere
+// every file is whole from the start.
+void WaitUntilWhole(const char* path);
+
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/data_folder.h"
 #include "platform/common/picture_size.h"
+#include "platform/os/places.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/jpeg_rows.h"
@@ -449,6 +450,7 @@ std::optional<Image> DecodeJpeg(const char* path, const std::optional<SDL_Color>
 }
 
 void Complete(const PendingPicture& picture) {
+  WaitUntilWhole(picture.path.c_str());
   if (std::optional<Image> decoded = DecodeTall(picture)) {
     images[static_cast<std::size_t>(picture.handle)] = std::move(*decoded);
     return;
@@ -466,6 +468,7 @@ void Complete(const PendingPicture& picture) {
 // The tiles of the sheet cut from its pixels; a tile the decoded sheet does not hold whole, or a
 // sheet that cannot be decoded, draws nothing. Each tile made goes into `made`.
 void Complete(const PendingSheet& pending_sheet, std::vector<const Image*>& made) {
+  WaitUntilWhole(pending_sheet.path.c_str());
   SDL_Surface* sheet = Decode(pending_sheet.path.c_str());
   if (!sheet) return;
   const SDL_Rect whole{0, 0, sheet->w, sheet->h};
@@ -653,6 +656,7 @@ void LoadImageTiles(const char* path, int tile_count, int columns, int rows, int
     if (backend.renderer && !sheet.tiles.empty()) pending_sheets.push_back(std::move(sheet));
     return;
   }
+  WaitUntilWhole(file);
   SDL_Surface* sheet = Decode(file);
   const SDL_Rect whole = sheet ? SDL_Rect{0, 0, sheet->w, sheet->h} : SDL_Rect{};
   for (int i = 0; i < tile_count; ++i) {

@@ -16,6 +16,7 @@
 #include "platform/common/data_folder.h"
 #include "platform/common/settings.h"
 #include "platform/os/audio_quirks.h"
+#include "platform/os/places.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
 
@@ -131,6 +132,7 @@ namespace {
 // cannot be.
 void Decode(Sound& sound) {
   if (sound.path.empty()) return;
+  WaitUntilWhole(sound.path.c_str());
   sound.chunk = Mix_LoadWAV(sound.path.c_str());
   if (!sound.chunk) Diagnose("cannot load %s: %s", sound.path.c_str(), Mix_GetError());
   sound.path.clear();
@@ -140,6 +142,7 @@ void Decode(Sound& sound) {
 }  // namespace
 
 void StartMusic(const char* path, int play_mode) {
+  WaitUntilWhole(path);
   Mix_HaltMusic();
   Mix_FreeMusic(music);
   music = Mix_LoadMUS(path);

@@ -50,4 +50,7 @@ std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share")
 // The game's files are held as committed.
 void ToFileHeld(std::string&) {}
 
+// The game's files are whole from the start.
+void WaitUntilWhole(const char*) {}
+
 }  // namespace platform

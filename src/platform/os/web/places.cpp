@@ -1,10 +1,20 @@
 #include "platform/os/places.h"
 
+#include <emscripten.h>
 #include <sys/stat.h>
 
 #include <cstddef>
 
 #include "platform/os/web/page_folders.h"
+
+// clang-format off: JavaScript, which clang-format would take apart as C++.
+EM_JS(int, volukira_file_is_whole, (const char* path), {
+  return typeof Module['volukiraFileIsWhole'] != 'function' || Module['volukiraFileIsWhole'](UTF8ToString(path)) ? 1 : 0;
+});
+EM_ASYNC_JS(void, volukira_whole_file, (const char* path), {
+  await Module['volukiraWholeFile'](UTF8ToString(path));
+});
+// clang-format on
 
 namespace platform {
 
@@ -37,6 +47,12 @@ void ToFileHeld(std::string& path) {
     if (stat(path.c_str(), &held) != 0) path.replace(path.size() - kLength, kLength, conversion.committed);
     return;
   }
+}
+
+// The page's second download (os/web/pre.js) brings every file but the title's picture: the game
+// waits in the browser's event loop until it has come.
+void WaitUntilWhole(const char* path) {
+  if (!volukira_file_is_whole(path)) volukira_whole_file(path);
 }
 
 }  // namespace platform

@@ -37,6 +37,70 @@ if (!Array.isArray(Module['preRun'])) Module['preRun'] = [Module['preRun']];
   });
 })();
 
+// The game's files beyond its first frame's come in a second download (volukira-more.data, laid out
+// by volukiraMoreFiles, which the build writes before this script): asked for once the program
+// itself has come, so that on a slow network it is not in the way of the title. Until each file's
+// whole is written over it, it holds its first bytes, which is all a load looks at; the game waits
+// for a file's whole before it decodes it (Module.volukiraFileIsWhole, Module.volukiraWholeFile:
+// os/web/places.cpp). A download that fails leaves the game without those pictures and sounds, and
+// the page says which file the host did not give (Module.onFilesNotDownloaded).
+(function () {
+  var more = typeof volukiraMoreFiles === 'object' ? volukiraMoreFiles : {name: '', entries: []};
+  var coming = {};
+  more.entries.forEach(function (entry) {
+    coming[entry.path] = true;
+  });
+  var arrived = null;  // a promise, true once every file is written whole, false if they cannot be
+  // The files are written over their first bytes only once those are in place: once the runtime has
+  // started (the first part unpacked).
+  var started = null;
+  function download() {
+    if (arrived) return arrived;
+    if (more.entries.length === 0) return (arrived = Promise.resolve(true));
+    var bytes = fetch(more.name).then(function (response) {
+      if (!response.ok) {
+        var refused = new Error(more.name + ' (HTTP ' + response.status + ')');
+        refused.refusedFile = refused.message;
+        throw refused;
+      }
+      return response.arrayBuffer();
+    });
+    arrived = Promise.all([bytes, started || Promise.resolve()])
+      .then(function (both) {
+        var data = new Uint8Array(both[0]);
+        var at = 0;
+        more.entries.forEach(function (entry) {
+          if (at + entry.size > data.length) throw new Error(more.name + ' is cut short');
+          FS.writeFile(entry.path, data.subarray(at, at + entry.size));
+          at += entry.size;
+          delete coming[entry.path];
+        });
+        return true;
+      })
+      .catch(function (error) {
+        err('cannot download the game\'s files: ' + (error && error.message));
+        if (Module['onFilesNotDownloaded']) Module['onFilesNotDownloaded']([error.refusedFile || more.name]);
+        coming = {};
+        return false;
+      });
+    return arrived;
+  }
+  Module['volukiraFileIsWhole'] = function (path) {
+    return !coming[path];
+  };
+  Module['volukiraWholeFile'] = function (path) {
+    return coming[path] ? download() : Promise.resolve(true);
+  };
+  // A verified session decodes nothing, and asks for nothing more.
+  Module['preRun'].push(function downloadTheRest() {
+    started = new Promise(function (resolve) {
+      addOnInit(resolve);
+    });
+    var asked = Module['volukiraAddress'];
+    if (!(asked && asked.verifying)) download();
+  });
+})();
+
 // The player's folder is read from the browser's storage before the game starts; after the game
 // writes a file there whole, the folder is stored again. Stores never overlap: one asked for while
 // another runs follows it. The storage is opened at once, while the WebAssembly is still coming

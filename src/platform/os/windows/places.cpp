@@ -32,4 +32,7 @@ std::string UserDataFolder() { return UserFolder(FOLDERID_RoamingAppData); }
 // The game's files are held as committed.
 void ToFileHeld(std::string&) {}
 
+// The game's files are whole from the start.
+void WaitUntilWhole(const char*) {}
+
 }  // namespace platform
