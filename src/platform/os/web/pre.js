@@ -38,8 +38,9 @@ if (!Array.isArray(Module['preRun'])) Module['preRun'] = [Module['preRun']];
 })();
 
 // The game's files beyond its first frame's come in a second download (volukira-more.data, laid out
-// by volukiraMoreFiles, which the build writes before this script): asked for once the program
-// itself has come, so that on a slow network it is not in the way of the title. Until each file's
+// by volukiraMoreFiles, which the build writes before this script): asked for when the game first
+// waits for one, once its first frame is shown, so that it is not in the way of the title, on a
+// slow network nor on a slow processor. Until each file's
 // whole is written over it, it holds its first bytes, which is all a load looks at; the game waits
 // for a file's whole before it decodes it (Module.volukiraFileIsWhole, Module.volukiraWholeFile:
 // os/web/places.cpp). A download that fails leaves the game without those pictures and sounds, and
@@ -91,13 +92,11 @@ if (!Array.isArray(Module['preRun'])) Module['preRun'] = [Module['preRun']];
   Module['volukiraWholeFile'] = function (path) {
     return coming[path] ? download() : Promise.resolve(true);
   };
-  // A verified session decodes nothing, and asks for nothing more.
-  Module['preRun'].push(function downloadTheRest() {
+  // (A verified session decodes nothing, and asks for nothing more.)
+  Module['preRun'].push(function waitForTheStart() {
     started = new Promise(function (resolve) {
       addOnInit(resolve);
     });
-    var asked = Module['volukiraAddress'];
-    if (!(asked && asked.verifying)) download();
   });
 })();
 
