@@ -10,6 +10,7 @@
 #include "allocation_count.h"
 #include "flow/game_main.h"
 #include "platform/common/data_folder.h"
+#include "platform/common/session.h"
 #include "platform/platform.h"
 #include "platform/sdl/test_access.h"
 #include "presentation/draw_frame.h"
@@ -17,21 +18,24 @@
 
 namespace {
 
+// Every frame measured moves the frame count, as a frame of play does: a pump that sees it stand
+// still is a screen's, which sleeps until a key comes.
 void EmptyFrame() {
   PumpMessages();
   ClearDrawTarget();
   PresentFrame();
+  ++game.frame_count;
 }
 
 // A frame of the game's loop. The run is kept short of its end, where the ending would wait
 // for Return.
 void RealFrame() {
+  if (game.frame_count >= kLastFrameOfRun) game.frame_count = 1;
   PumpMessages();
-  if (game.frame_count >= kLastFrameOfRun) game.frame_count = 0;
   RunFrame();
 }
 
-// The draw pass alone, over the world as it stands.
+// The draw pass alone, over the world as it stands (no pump: it never waits).
 void DrawOnly() {
   ClearDrawTarget();
   DrawFrame();
@@ -93,6 +97,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   platform::SetDataFolder(SOURCE_DIR);
   if (StartGame() != 0) return 1;
+  platform::GameWatch watch;
+  watch.frame_count = &game.frame_count;
+  watch.last_frame_of_run = kLastFrameOfRun;
+  platform::WatchGame(watch);
   // The closing text shown once, as a run shows it before the frames measured here wrap round
   // to it; then halfway up the climb, with enemies and souls about.
   game.frame_count = kLastFrameOfRun - 1;
