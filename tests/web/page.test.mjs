@@ -149,6 +149,12 @@ test('F11 makes the page full screen, the field with it, and back', async () => 
   const fullScreen = () => peek(tab.page, '!!document.fullscreenElement');
   await tab.page.keyboard.press('F11');
   await waitUntil('full screen', fullScreen);
+  // The canvas takes the size full screen gives it, and the game draws at it, before its picture is
+  // taken with the page's script stopped (stopped while the canvas is still changing, the browser
+  // would wait for the script to give it a frame at the new size).
+  await waitUntil('the canvas at its full-screen size', () => peek(tab.page,
+    "(() => { const c = document.getElementById('canvas'); return c.width === 640 * Module.volukiraCanvasFactor() && c.height === c.width; })()"));
+  await waitForFrames(tab.page, 10);
   await waitForPicture(tab.page, 'the field in full screen', (pixels) => colourCount(pixels) > 1000, 30, {inPlay: true});
   await tab.page.keyboard.press('F11');
   await waitUntil('back from full screen', async () => !(await fullScreen()));
