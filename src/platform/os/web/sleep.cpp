@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cmath>
+
 // Goes back to the browser until the page hears one of the events SDL turns into messages (or that
 // move the page: its size, its focus, being shown or hidden, a pad plugged in) or the time has
 // passed. The game resumes in a turn of its own, after every handler of that event has run (SDL's
@@ -64,9 +66,11 @@ double given_back_at = 0;  // when the page last had its turn (emscripten_get_no
 // The page's one thread must give the browser its turn while the game waits: the wait goes back to
 // the browser's event loop (the game resumes where it stood), so the page draws, hears keys and
 // plays sound meanwhile. A thread's sleep would spin the processor and freeze the page.
+// The page's timers count whole milliseconds, and one asked for from a timer's turn (as the game's
+// every wait is) waits 4 at least: a wait is rounded up, so that it ends at its moment or a little
+// after in one timer, not in a second timer 4 ms after it.
 void SleepFor(double seconds) {
-  const double milliseconds = seconds * 1000.0;
-  emscripten_sleep(milliseconds < 1.0 ? 0 : static_cast<unsigned>(milliseconds));
+  emscripten_sleep(static_cast<unsigned>(std::ceil(seconds * 1000.0)));
   given_back_at = emscripten_get_now();
 }
 
