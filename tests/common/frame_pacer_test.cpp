@@ -154,21 +154,32 @@ TEST(FramePacerTest, UpdatesTooSlowForTheClockSlowTheGameButNeverStopIt) {
   EXPECT_LE(played.most_dropped_in_a_row, FramePacer::kMostDroppedInARow);
 }
 
-// A frame of play that starts on time is drawn; one that starts after its moment is dropped,
-// until the one that starts on time again.
-TEST(FramePacerTest, DropsOnlyFramesThatStartLate) {
+// A frame of play that starts within a period of its moment is drawn (the frames after it catch up
+// by waiting less); one that starts later is dropped, until one starts in time again.
+TEST(FramePacerTest, DropsOnlyFramesThatStartMoreThanAPeriodLate) {
   FramePacer pacer(kSecond, 60);
   EXPECT_TRUE(pacer.DrawsFrame(kStart));
   EXPECT_EQ(pacer.Deadline(kStart), kStart);
-  // Frame 1, due at 16.7 ms, is drawn but finishes late, at 57 ms: shown at once, the beat kept.
+  // Frame 1, due at 16.7 ms, finishes late, at 45 ms (a timer woke late): shown at once, the beat kept.
   EXPECT_TRUE(pacer.DrawsFrame(kStart + 1 * kMillisecond));
-  EXPECT_EQ(pacer.Deadline(kStart + 57 * kMillisecond), kStart + kPeriod);
-  EXPECT_FALSE(pacer.DrawsFrame(kStart + 58 * kMillisecond));  // frame 2, due at 33.3 ms: dropped
-  pacer.Deadline(kStart + 58 * kMillisecond);
-  EXPECT_FALSE(pacer.DrawsFrame(kStart + 59 * kMillisecond));  // frame 3, due at 50 ms: dropped
-  pacer.Deadline(kStart + 59 * kMillisecond);
-  EXPECT_TRUE(pacer.DrawsFrame(kStart + 60 * kMillisecond));  // frame 4, due at 66.7 ms: on time
-  EXPECT_EQ(pacer.Deadline(kStart + 62 * kMillisecond), kStart + 4 * kSecond / 60);
+  EXPECT_EQ(pacer.Deadline(kStart + 45 * kMillisecond), kStart + kPeriod);
+  // Frame 2, due at 33.3 ms, starts at 45: late by less than a period, drawn, and shown at once.
+  EXPECT_TRUE(pacer.DrawsFrame(kStart + 45 * kMillisecond));
+  EXPECT_EQ(pacer.Deadline(kStart + 47 * kMillisecond), kStart + 2 * kSecond / 60);
+  // Frame 3, due at 50 ms, is ready before its moment again and waits for it.
+  EXPECT_TRUE(pacer.DrawsFrame(kStart + 47 * kMillisecond));
+  EXPECT_EQ(pacer.Deadline(kStart + 48 * kMillisecond), kStart + 3 * kSecond / 60);
+  // Frame 4, due at 66.7 ms, finishes at 140 ms: shown at once, the beat still kept.
+  EXPECT_TRUE(pacer.DrawsFrame(kStart + 50 * kMillisecond));
+  EXPECT_EQ(pacer.Deadline(kStart + 140 * kMillisecond), kStart + 4 * kSecond / 60);
+  // Frames 5, 6 and 7, due at 83.3, 100 and 116.7 ms, start more than a period after it: dropped.
+  for (const std::uint64_t starts : {141, 142, 143}) {
+    EXPECT_FALSE(pacer.DrawsFrame(kStart + starts * kMillisecond)) << starts;
+    pacer.Deadline(kStart + starts * kMillisecond);
+  }
+  // Frame 8, due at 133.3 ms, starts at 144: within a period of its moment, drawn.
+  EXPECT_TRUE(pacer.DrawsFrame(kStart + 144 * kMillisecond));
+  EXPECT_EQ(pacer.Deadline(kStart + 145 * kMillisecond), kStart + 8 * kSecond / 60);
 }
 
 // After the game stood still (paused, in the background) the beat starts again: the frames that

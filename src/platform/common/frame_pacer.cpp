@@ -13,7 +13,7 @@ std::uint64_t FramePacer::DueAfter(std::uint64_t frame) const {
 bool FramePacer::DrawsFrame(std::uint64_t now) {
   if (!started_) return true;
   const std::uint64_t due = DueAfter(frame_);
-  if (now <= due) {
+  if (now <= due + kSlack * Period()) {
     dropped_in_a_row_ = 0;
     return true;
   }

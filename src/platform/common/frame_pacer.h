@@ -8,11 +8,14 @@ namespace platform {
 // rounding of one period).
 //
 // The game updates at the clock's pace whatever its drawing costs. A frame finished late is
-// shown at once and the beat is kept; a frame of play that starts after the moment it was due
-// to be shown is dropped: it runs its update and makes every call as any other, but nothing of
-// it is drawn or shown, so that the frames after it catch up with the beat. Drawing resumes with
-// the first frame that starts on time, and at the latest after kMostDroppedInARow dropped
-// frames, so that the picture keeps moving. Only when the updates alone cannot keep up, and the
+// shown at once and the beat is kept; the frames after it catch up by waiting less. A frame of
+// play that starts more than kSlack periods after the moment it was due to be shown is dropped:
+// it runs its update and makes every call as any other, but nothing of it is drawn or shown, so
+// that the frames after it catch up with the beat. (A frame a little late, after a timer that
+// woke late or a moment the machine was busy elsewhere, is still drawn: dropping it would lose a
+// picture the frames after it can make up for.) Drawing resumes with the first frame that starts
+// in time, and at the latest after kMostDroppedInARow dropped frames, so that the picture keeps
+// moving. Only when the updates alone cannot keep up, and the
 // game falls more than kMostBehind periods behind the beat, does the beat start again from the
 // late frame: then the game slows down, one update after another, and never skips one. A stall
 // (the game stood still, a screen waited) starts the beat again the same way, dropping nothing.
@@ -20,6 +23,7 @@ namespace platform {
 // Pure arithmetic: the caller reads the clock and waits.
 class FramePacer {
  public:
+  static constexpr int kSlack = 1;  // periods a frame may start late and still be drawn
   static constexpr int kMostDroppedInARow = 5;
   static constexpr int kMostBehind = 6;  // periods
 
