@@ -17,6 +17,7 @@
 #include "platform/common/settings.h"
 #include "platform/os/audio_quirks.h"
 #include "platform/os/places.h"
+#include "platform/os/sleep.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend_state.h"
 
@@ -151,7 +152,7 @@ void StartMusic(const char* path, int play_mode) {
     return;
   }
   Mix_PlayMusic(music, LoopsOf(play_mode));
-  while (play_mode == kPlayModeWait && Mix_PlayingMusic()) SDL_Delay(1);
+  while (play_mode == kPlayModeWait && Mix_PlayingMusic()) platform::SleepFor(0.001);
 }
 
 void FirstFrameShown() {
@@ -244,7 +245,7 @@ void PlaySoundHandle(int sound, int play_mode, int /*from_start: always 1*/) {
   const int channel = played.first_channel + played.next;
   played.next = (played.next + 1) % played.channel_count;
   Mix_PlayChannel(channel, played.chunk, LoopsOf(play_mode));
-  while (play_mode == kPlayModeWait && Mix_Playing(channel)) SDL_Delay(1);
+  while (play_mode == kPlayModeWait && Mix_Playing(channel)) platform::SleepFor(0.001);
 }
 
 // Stops and frees the music of the previous call, then streams this one from its start (before the
