@@ -85,12 +85,17 @@ function watchTheFrames(colours) {
     }
     return seen.size;
   }
-  function coloursDrawn(context, webgl) {
+  // What the canvas holds at the end of the turn that drew on it. A program may have gone on in that
+  // turn to draw into a texture (its next frame, shown later): the canvas is bound for the reading
+  // (with WebGL's own call, unwatched), and the program's binding put back.
+  function coloursDrawn(context, webgl, bindFramebuffer) {
     const {width, height} = webgl ? {width: context.drawingBufferWidth, height: context.drawingBufferHeight} : context.canvas;
     if (webgl) {
-      if (context.getParameter(context.FRAMEBUFFER_BINDING) !== null) return 0;  // drawing off screen
+      const bound = context.getParameter(context.FRAMEBUFFER_BINDING);
+      if (bound !== null) bindFramebuffer.call(context, context.FRAMEBUFFER, null);
       const pixels = new Uint8Array(width * height * 4);
       context.readPixels(0, 0, width, height, context.RGBA, context.UNSIGNED_BYTE, pixels);
+      if (bound !== null) bindFramebuffer.call(context, context.FRAMEBUFFER, bound);
       return count(pixels, width, height);
     }
     return count(context.getImageData(0, 0, width, height).data, width, height);
@@ -101,6 +106,7 @@ function watchTheFrames(colours) {
     const names = webgl ? ['clear', 'drawArrays', 'drawElements'] : ['putImageData', 'drawImage', 'fillRect'];
     let pending = false;
     let offScreen = false;
+    const bindFramebuffer = webgl ? context.bindFramebuffer : null;
     // The moment of a frame is when the turn that drew it has ended: before the bench's own
     // reading and counting of its colours, which take longer for a picture of more colours.
     const check = () => {
@@ -110,11 +116,10 @@ function watchTheFrames(colours) {
         bench.frames += 1;
         return;
       }
-      bench.seen = Math.max(bench.seen, coloursDrawn(context, webgl));
+      bench.seen = Math.max(bench.seen, coloursDrawn(context, webgl, bindFramebuffer));
       if (bench.seen >= colours) bench.firstFrame = drawnAt;
     };
     if (webgl) {
-      const bindFramebuffer = context.bindFramebuffer;
       context.bindFramebuffer = function (target, framebuffer) {
         if (target !== this.READ_FRAMEBUFFER) offScreen = framebuffer !== null;
         return bindFramebuffer.call(this, target, framebuffer);
