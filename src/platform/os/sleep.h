@@ -23,4 +23,9 @@ bool SleepUntilMessage(int milliseconds);
 // until the frame is on the screen. Elsewhere the frame is shown already: nothing to do.
 void LetTheFrameShow();
 
+// A frame was just presented: where the system shows it only once the game has given it its turn
+// (the browser's page), gives it that turn now, before the next frame's work is drawn on top of it;
+// elsewhere it does nothing (the frame is shown already).
+void LetThePresentShow();
+
 }  // namespace platform

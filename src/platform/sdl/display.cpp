@@ -16,6 +16,7 @@
 #include "platform/common/language.h"
 #include "platform/common/settings.h"
 #include "platform/os/graphics.h"
+#include "platform/os/sleep.h"
 #include "platform/os/touch.h"
 #include "platform/sdl/backend_state.h"
 #include "platform/sdl/test_access.h"
@@ -391,6 +392,7 @@ void ShowBackBuffer() {
   notices_on_window = NoticesVisible();
   if (notices_on_window) DrawNotices(field);
   SDL_RenderPresent(backend.renderer);
+  platform::LetThePresentShow();
   SelectBackBuffer();
 }
 

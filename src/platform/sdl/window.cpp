@@ -308,8 +308,8 @@ int InitializeMedia() {
   StartLookingForFont();
   LetThePageReadFrameCount(platform::WatchedGame().frame_count);
   // In a page SDL would give the browser a turn at every present and in SDL_Delay; the game gives
-  // the page its turns itself, where it waits (os/web/sleep.cpp), and calls neither of SDL's: the
-  // program then needs to be able to wait only where it calls its own waits.
+  // the page its turns itself (after each present, and where it waits: os/web/sleep.cpp) and calls
+  // no SDL_Delay: the program then needs to be able to wait only where it calls its own waits.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no video", SDL_GetError());
   knock_event = SDL_RegisterEvents(1);

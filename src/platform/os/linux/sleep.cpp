@@ -13,6 +13,8 @@ void LetTheSystemRun() {}
 // A presented frame is on the screen at once.
 void LetTheFrameShow() {}
 
+void LetThePresentShow() {}
+
 // SDL's wait sleeps in the system's own wait for the window's messages.
 bool SleepUntilMessage(int) { return false; }
 

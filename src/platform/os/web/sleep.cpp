@@ -94,6 +94,12 @@ bool SleepUntilMessage(int milliseconds) {
   return true;
 }
 
+// The page shows its canvas only between its tasks: the shortest turn, at once.
+void LetThePresentShow() {
+  emscripten_sleep(0);
+  given_back_at = emscripten_get_now();
+}
+
 // The page shows its canvas only between its tasks: the game gives it its turn until it has.
 void LetTheFrameShow() {
   volukira_until_painted();
