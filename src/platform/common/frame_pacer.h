@@ -15,10 +15,10 @@ namespace platform {
 // woke late or a moment the machine was busy elsewhere, is still drawn: dropping it would lose a
 // picture the frames after it can make up for.) Drawing resumes with the first frame that starts
 // in time, and at the latest after kMostDroppedInARow dropped frames, so that the picture keeps
-// moving. Only when the updates alone cannot keep up, and the
-// game falls more than kMostBehind periods behind the beat, does the beat start again from the
-// late frame: then the game slows down, one update after another, and never skips one. A stall
-// (the game stood still, a screen waited) starts the beat again the same way, dropping nothing.
+// moving. Only when the updates alone cannot keep up, and the game falls more than kMostBehind
+// periods behind the beat, does the beat start again from the late frame: then the game slows
+// down, one update after another, and never skips one. A stall (the game stood still, a screen
+// waited) starts the beat again the same way, dropping nothing.
 //
 // Pure arithmetic: the caller reads the clock and waits.
 class FramePacer {
