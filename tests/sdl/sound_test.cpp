@@ -27,26 +27,44 @@ std::string Sounding(int channels) {
 
 // Each play is paused at once, so that the next play shows which buffer it took: a buffer
 // taken again plays from the start, un-paused.
+// The first play, before any frame is shown, opens the audio device itself.
 TEST_F(SoundTest, EachPlayTakesTheSoundsNextBufferInTurn) {
   const std::string tone = SaveWav("tone.wav", 2.0);
   const int three = LoadSoundFile(tone.c_str(), 3, -1);
   const int two = LoadSoundFile(tone.c_str(), 2, -1);
-  ASSERT_EQ(Mix_AllocateChannels(-1), 5);
   const char* expected[] = {"10000", "01000", "00100", "10000", "00010", "00001", "00010"};
   const int played[] = {three, three, three, three, two, two, two};
   for (int i = 0; i < 7; ++i) {
     PlaySoundHandle(played[i], 1, 1);
+    ASSERT_EQ(Mix_AllocateChannels(-1), 5);
     EXPECT_EQ(Sounding(5), expected[i]) << "play " << i;
     Mix_Pause(-1);
   }
 }
 
+// Sounds loaded before the device opens get their channels when it does; those loaded after, at
+// their load.
 TEST_F(SoundTest, BuffersPerSoundAreOneToTen) {
   const std::string tone = SaveWav("tone.wav", 0.1);
   LoadSoundFile(tone.c_str(), 0, -1);
+  PresentFrame();
   EXPECT_EQ(Mix_AllocateChannels(-1), 1);
   LoadSoundFile(tone.c_str(), 25, -1);
   EXPECT_EQ(Mix_AllocateChannels(-1), 11);
+}
+
+// The window's first frame comes before the audio device: opening it takes longer than drawing the
+// title. It opens once that frame is shown, with the volume the player set.
+TEST_F(SoundTest, TheAudioDeviceOpensOnceTheFirstFrameIsShown) {
+  const std::string tone = SaveWav("tone.wav", 0.5);
+  const int sound = LoadSoundFile(tone.c_str(), 1, -1);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  PresentFrame();
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 1);
+  PlaySoundHandle(sound, 1, 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
 TEST_F(SoundTest, FailedLoadGivesAHandleThatPlaysNothing) {
@@ -138,6 +156,7 @@ class VolumeTest : public BackendTest, public ::testing::WithParamInterface<Volu
 // sounds and music alike, unmuting; --volume and --mute set it at start.
 TEST_P(VolumeTest, KeysStepTheVolumeOfSoundsAndMusicAlike) {
   const VolumeCase& c = GetParam();
+  PresentFrame();  // the audio device opens
   EXPECT_EQ(Volume(), Level(c.volume_at_start));
   for (const VolumeCase::Press& press : c.presses) {
     SCOPED_TRACE(std::string("after ") + SDL_GetScancodeName(press.key));
@@ -187,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VolumeCase{{"--mute", "--volume", "0"}, 0, {{kM, 0}, {kEquals, 10}}}));
 
 TEST_F(SoundTest, AHeldVolumeKeyGoesOnStepping) {
+  PresentFrame();
   PushKey(SDL_SCANCODE_MINUS, true);
   for (int i = 0; i < 3; ++i) PushKey(SDL_SCANCODE_MINUS, true, KMOD_NONE, true);
   PushKey(SDL_SCANCODE_MINUS, false);
@@ -258,12 +278,13 @@ class NoDeviceTest : public BackendTest {
 // Left running, SDL's ALSA device watcher would read the list of devices every five seconds
 // in the middle of play; it is stopped once the first frame has been shown.
 TEST_F(NoDeviceTest, TheUnusedAudioIsQuitOnceTheFirstFrameIsShown) {
-  ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio should have started without a device";
   const std::string tone = SaveWav("tone.wav", 0.1);
   EXPECT_EQ(LoadSoundFile(tone.c_str(), 3, -1), 0);
+  PlaySoundHandle(0, 1, 1);  // tries the device: plays nothing, and does not fail
+  ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio should have started without a device";
   PresentFrame();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-  PlaySoundHandle(0, 1, 1);  // plays nothing, and does not fail
+  PlaySoundHandle(0, 1, 1);
 }
 
 }  // namespace

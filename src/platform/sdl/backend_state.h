@@ -97,9 +97,10 @@ void FinishPendingPictures();
 void FinishPendingGlyphs();
 // Decodes every sound still to be decoded; called once the first frame has been shown.
 void FinishPendingSounds();
-// The first frame has been shown: the music asked for before it starts.
+// The first frame has been shown: the audio device opens, and the music asked for before it starts.
 void FirstFrameShown();
-// Whether pictures or sounds wait to be decoded behind the frame just shown.
+// Whether pictures or sounds wait to be decoded (or the audio device to be opened) behind the frame
+// just shown.
 bool PicturesPending();
 bool SoundsPending();
 // Where no audio device could be opened, the audio subsystem is quit once the first frame has

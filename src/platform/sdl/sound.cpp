@@ -1,7 +1,9 @@
 // Sound: WAV sounds, each with mixer channels of its own taken in turn, and one music streamed
-// from its file. A sound's handle is given at its load and its samples are decoded after the first
-// frame is shown, or at its first play, whichever comes first: the window shows sooner. Without an
-// audio device every operation does nothing.
+// from its file. The audio device is opened once the first frame is shown, or by the first call
+// that needs it before then (a sound played, a music that is waited for); a sound's handle is given
+// at its load and its samples are decoded after the first frame is shown, or at its first play,
+// whichever comes first: the window shows sooner. Without an audio device every operation does
+// nothing.
 // The player sets one volume for sounds and music alike, mutes, and pauses with the game.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -59,6 +61,8 @@ bool LooksLikeASound(const char* path) {
 }
 
 bool audio_open = false;
+// The device is still to be opened (see OpenAudio).
+bool audio_to_open = false;
 // No device could be opened, and the audio subsystem is still to be quit (see QuitUnusedAudio).
 bool audio_unused = false;
 std::vector<Sound> sounds;
@@ -140,6 +144,27 @@ void Decode(Sound& sound) {
   sound.path.shrink_to_fit();
 }
 
+// Opens the audio device if it is still to be opened. Where none opens, the sounds loaded so far
+// and the music waiting for the first frame are dropped: they play nothing.
+void OpenAudio() {
+  if (!audio_to_open) return;
+  audio_to_open = false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Diagnose("no audio (%s): the game runs silent", SDL_GetError());
+  } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Diagnose("no audio device (%s): the game runs silent", SDL_GetError());
+    audio_unused = true;
+  } else {
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) Diagnose("no MP3 decoder: the music is silent");
+    Mix_AllocateChannels(channels_owned);  // channels come with the sounds that own them
+    audio_open = true;
+    ApplyVolume();
+    return;
+  }
+  for (Sound& sound : sounds) sound.path.clear();
+  music_after_first_frame.clear();
+}
+
 }  // namespace
 
 void StartMusic(const char* path, int play_mode) {
@@ -158,6 +183,7 @@ void StartMusic(const char* path, int play_mode) {
 void FirstFrameShown() {
   if (first_frame_shown) return;
   first_frame_shown = true;
+  OpenAudio();
   if (music_after_first_frame.empty()) return;
   const std::string path = std::move(music_after_first_frame);
   music_after_first_frame.clear();
@@ -169,7 +195,8 @@ void FinishPendingSounds() {
 }
 
 bool SoundsPending() {
-  return std::any_of(sounds.begin(), sounds.end(), [](const Sound& sound) { return !sound.path.empty(); });
+  return audio_to_open ||
+         std::any_of(sounds.begin(), sounds.end(), [](const Sound& sound) { return !sound.path.empty(); });
 }
 
 void StartSound() {
@@ -178,19 +205,7 @@ void StartSound() {
   volume = CurrentSettings().volume;
   muted = CurrentSettings().mute;
   QuietSoundLibrary();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Diagnose("no audio (%s): the game runs silent", SDL_GetError());
-    return;
-  }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Diagnose("no audio device (%s): the game runs silent", SDL_GetError());
-    audio_unused = true;
-    return;
-  }
-  if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) Diagnose("no MP3 decoder: the music is silent");
-  Mix_AllocateChannels(0);  // channels come with the sounds that own them
-  audio_open = true;
-  ApplyVolume();
+  audio_to_open = true;
 }
 
 void QuitUnusedAudio() {
@@ -200,6 +215,7 @@ void QuitUnusedAudio() {
 }
 
 void StopSound() {
+  audio_to_open = false;
   QuitUnusedAudio();
   if (audio_open) {
     Mix_HaltMusic();
@@ -228,7 +244,7 @@ int LoadSoundFile(const char* name, int buffer_count, int /*option: no part for 
   // The handle is the same with or without an audio device, and decoded or not.
   if (!LooksLikeASound(path)) return -1;
   const int channel_count = std::clamp(buffer_count, 1, kMostBuffersPerSound);
-  sounds.push_back({nullptr, channels_owned, channel_count, 0, audio_open ? path : ""});
+  sounds.push_back({nullptr, channels_owned, channel_count, 0, audio_open || audio_to_open ? path : ""});
   channels_owned += channel_count;
   if (audio_open) Mix_AllocateChannels(channels_owned);
   return static_cast<int>(sounds.size()) - 1;
@@ -239,6 +255,7 @@ int LoadSoundFile(const char* name, int buffer_count, int /*option: no part for 
 // the oldest. Every play starts from the beginning.
 void PlaySoundHandle(int sound, int play_mode, int /*from_start: always 1*/) {
   if (sound < 0 || sound >= static_cast<int>(sounds.size())) return;
+  OpenAudio();
   Sound& played = sounds[static_cast<std::size_t>(sound)];
   Decode(played);
   if (!played.chunk) return;
@@ -251,14 +268,16 @@ void PlaySoundHandle(int sound, int play_mode, int /*from_start: always 1*/) {
 // Stops and frees the music of the previous call, then streams this one from its start (before the
 // first frame is shown, once it is).
 void PlayMusicFile(const char* name, int play_mode) {
-  if (!audio_open) return;
+  if (!audio_open && !audio_to_open) return;
   const char* path = DataPath(name);
   if (!first_frame_shown && play_mode != kPlayModeWait) {
-    Mix_HaltMusic();
+    if (audio_open) Mix_HaltMusic();
     music_after_first_frame = path;
     music_after_first_frame_mode = play_mode;
     return;
   }
+  OpenAudio();
+  if (!audio_open) return;
   StartMusic(path, play_mode);
 }
 
