@@ -201,6 +201,23 @@ for p in "$here"/patches/sdl2-*.patch; do
   run patch -p1 -d "${src[libsdl2]}" -i "$p"
 done
 
+# In the browser the game draws only with the TrueType face it ships (data/fonts): FreeType's other
+# font drivers (CFF, Type 1, CID, PFR, Type 42, Windows FNT, PCF, BDF), the PostScript hinter and
+# helpers they use, and the SDF and SVG renderers are left out of its WebAssembly, about 190 KB of
+# code it would download and compile for nothing. The Windows build keeps every module: it draws with
+# the system's fonts, whatever their format.
+if [ "$target" = web ]; then
+  cat >"${src[freetype]}/include/freetype/config/ftmodule.h" <<'MODULES'
+/* The modules of the game's browser build, written by scripts/cross-libs.sh. */
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
+fi
+
 # --- Builds -----------------------------------------------------------------------------------------
 common=(
   -DCMAKE_BUILD_TYPE=Release
