@@ -6,7 +6,8 @@
 #       title prompt and the bare numbers are shown as written)
 #   extract-texts.sh --all SOURCE_DIR OUTPUT.pot      every text of the game's code, ASCII ones and
 #       formats too: the list of what the game can show
-#   extract-texts.sh --overlay SOURCE_DIR OUTPUT.pot  every text the platform shows of its own
+#   extract-texts.sh --overlay SOURCE_DIR OUTPUT.pot  every text the platform shows of its own, those
+#       it shows as written in every language (ShownAsWritten: the languages' own names) included
 set -euo pipefail
 mode=template
 case "${1:-}" in
@@ -24,7 +25,10 @@ extract() {
 game_keywords=(--keyword=DrawTextAt:3 --keyword=DrawTextFormatted:4)
 case $mode in
   all) extract "${game_keywords[@]}" --output="$output" "${game[@]}" ;;
-  overlay) extract --keyword=OverlayText --keyword=OverlayPlural:1,2 --output="$output" "${platform[@]}" ;;
+  overlay)
+    extract --keyword=OverlayText --keyword=OverlayPlural:1,2 --keyword=ShownAsWritten --output="$output" \
+      "${platform[@]}"
+    ;;
   template)
     extract "${game_keywords[@]}" --keyword=OverlayText --keyword=OverlayPlural:1,2 --output=- "${game[@]}" "${platform[@]}" |
       msggrep --msgid --extended-regexp --regexp='[^ -~]' --output-file="$output"

@@ -136,6 +136,9 @@ void FollowSurfaceSize();
 // A text of the backend's own, in Japanese as the game's are, looked up in the player's
 // language before it is shown; listed for the catalogues and the font from this name.
 constexpr const char* OverlayText(const char* text) { return text; }
+// A text of the backend's own shown as written in every language (a language's own name): listed
+// for the font from this name, and never for the catalogues.
+constexpr const char* ShownAsWritten(const char* text) { return text; }
 
 // Where a second copy of the game has asked for it, the window is brought back from the task
 // bar and to the front; polled by the message pump.

@@ -108,8 +108,8 @@ std::string OnOff(bool on) { return Translated(on ? OverlayText("オン") : Over
 
 std::string LanguageName(const std::string& language) {
   if (language.empty()) return Translated(OverlayText("システムの言語"));
-  if (language == "ja") return "日本語";
-  if (language == "en") return "English";
+  if (language == "ja") return ShownAsWritten("日本語");
+  if (language == "en") return ShownAsWritten("English");
   return language;
 }
 
