@@ -379,7 +379,7 @@ try {
     for (const program of programs) {
       const last = runs[program.name].at(-1);
       const each = (key, digits) => runs[program.name].map((run) => run[key].toFixed(digits)).join(' ');
-      console.log(`${program.name}: canvas ${last.canvas}, drawn with ${last.context}; each round's updates a second: ${each('updatesPerSecond', 1)}; frames shown: ${each('framesPerSecond', 1)}`);
+      console.log(`${program.name}: canvas ${last.canvas}, drawn with ${last.context}; each round's updates a second: ${each('updatesPerSecond', 1)}; frames shown: ${each('framesPerSecond', 1)}; first frame (ms): ${each('firstFrameMs', 0)}`);
       const errors = runs[program.name].flatMap((run) => run.errors);
       if (errors.length) console.log(`${program.name}: the console had errors: ${[...new Set(errors)].join('; ')}`);
     }
