@@ -64,12 +64,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, FramePacerCaseTest,
                                         {{kStart, kStart},
                                          {kStart + 100'000'000, kStart + kPeriod},
                                          {kStart + 100'000'001, kStart + 2 * kSecond / 60}}},
-                             // After a stall the late frame is shown at once and the beat starts again from it.
+                             // Late by almost a quarter of a second, it still keeps the beat.
+                             PacingCase{"LateByAQuarterSecond",
+                                        {{kStart, kStart},
+                                         {kStart + 260'000'000, kStart + kPeriod},
+                                         {kStart + 260'000'001, kStart + 2 * kSecond / 60}}},
+                             // After a longer stall the late frame is shown at once and the beat starts again
+                             // from it.
                              PacingCase{"Stall",
                                         {{kStart, kStart},
-                                         {kStart + 200'000'000, kStart + 200'000'000},
-                                         {kStart + 200'000'001, kStart + 200'000'000 + kPeriod},
-                                         {kStart + 200'000'002, kStart + 200'000'000 + 2 * kSecond / 60}}},
+                                         {kStart + 300'000'000, kStart + 300'000'000},
+                                         {kStart + 300'000'001, kStart + 300'000'000 + kPeriod},
+                                         {kStart + 300'000'002, kStart + 300'000'000 + 2 * kSecond / 60}}},
                              // Ready exactly a period after its deadline still keeps the beat.
                              PacingCase{"LateByExactlyAFrame",
                                         {{kStart, kStart}, {kStart + 2 * kPeriod, kStart + kPeriod}}}),
@@ -85,7 +91,9 @@ struct Played {
   std::uint64_t ended = 0;  // the clock when the last frame was presented
 };
 
-Played PlayFor(std::uint64_t duration, std::uint64_t update, std::uint64_t drawing) {
+// Every `stall_every` frames (0: never), one frame's update takes `stall` ticks more.
+Played PlayFor(std::uint64_t duration, std::uint64_t update, std::uint64_t drawing, int stall_every = 0,
+               std::uint64_t stall = 0) {
   FramePacer pacer(kSecond, 60);
   Played played;
   std::uint64_t now = kStart;
@@ -94,6 +102,7 @@ Played PlayFor(std::uint64_t duration, std::uint64_t update, std::uint64_t drawi
     const bool drawn = pacer.DrawsFrame(now);
     now += update;
     ++played.updates;
+    if (stall_every > 0 && played.updates % stall_every == 0) now += stall;
     if (drawn) {
       now += drawing;
       now = std::max(now, pacer.Deadline(now));
@@ -152,6 +161,19 @@ TEST(FramePacerTest, UpdatesTooSlowForTheClockSlowTheGameButNeverStopIt) {
   EXPECT_LT(played.updates, 3000);
   EXPECT_GT(played.drawn, played.updates / (FramePacer::kMostDroppedInARow + 1) - 1);
   EXPECT_LE(played.most_dropped_in_a_row, FramePacer::kMostDroppedInARow);
+}
+
+// A machine that stalls now and then (busy elsewhere for a moment, a present that waited) makes up
+// for each stall of up to a quarter of a second: the frames after it are dropped until the game is
+// on the beat again, and a minute of play is still 3600 updates. A longer stall costs its time.
+TEST(FramePacerTest, StallsOfUpToAQuarterSecondAreMadeUp) {
+  for (const int stall_ms : {50, 150, 230}) {
+    const Played played = PlayFor(kMinute, 1 * kMillisecond, 5 * kMillisecond, 60, stall_ms * kMillisecond);
+    EXPECT_NEAR(played.updates, 3600, FramePacer::kMostDroppedInARow + 1) << stall_ms << " ms";
+    EXPECT_LE(played.most_dropped_in_a_row, FramePacer::kMostDroppedInARow) << stall_ms << " ms";
+  }
+  const Played stalled = PlayFor(kMinute, 1 * kMillisecond, 5 * kMillisecond, 60, 400 * kMillisecond);
+  EXPECT_NEAR(stalled.updates, 3600 / 1.4, 60) << "a stall of 0.4 s after every 60 updates: 60 updates in 1.4 s";
 }
 
 // A frame of play that starts within a period of its moment is drawn (the frames after it catch up

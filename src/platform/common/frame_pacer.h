@@ -25,7 +25,9 @@ class FramePacer {
  public:
   static constexpr int kSlack = 1;  // periods a frame may start late and still be drawn
   static constexpr int kMostDroppedInARow = 5;
-  static constexpr int kMostBehind = 6;  // periods
+  // Periods, a quarter of a second: a machine that stalls now and then (a busy moment, a present
+  // that waited) makes up for it rather than losing the time.
+  static constexpr int kMostBehind = 15;
 
   FramePacer(std::uint64_t ticks_per_second, int frames_per_second);
 
