@@ -26,8 +26,8 @@ std::string Sounding(int channels) {
 }
 
 // Each play is paused at once, so that the next play shows which buffer it took: a buffer
-// taken again plays from the start, un-paused.
-// The first play, before any frame is shown, opens the audio device itself.
+// taken again plays from the start, un-paused. The first play, before any frame is shown, opens
+// the audio device itself.
 TEST_F(SoundTest, EachPlayTakesTheSoundsNextBufferInTurn) {
   const std::string tone = SaveWav("tone.wav", 2.0);
   const int three = LoadSoundFile(tone.c_str(), 3, -1);
@@ -54,7 +54,7 @@ TEST_F(SoundTest, BuffersPerSoundAreOneToTen) {
 }
 
 // The window's first frame comes before the audio device: opening it takes longer than drawing the
-// title. It opens once that frame is shown, with the volume the player set.
+// title. It opens once that frame is shown.
 TEST_F(SoundTest, TheAudioDeviceOpensOnceTheFirstFrameIsShown) {
   const std::string tone = SaveWav("tone.wav", 0.5);
   const int sound = LoadSoundFile(tone.c_str(), 1, -1);
